@@ -1,0 +1,24 @@
+// The slow path of the buffered input stream, and its put-back.
+#include "input_stream.h"
+
+namespace Console {
+
+int Input_Stream::Refill_And_Next() {
+  const long Result = Source_->Read(Buffer_, Capacity);
+  Position_ = 0;
+  if (Result <= 0) {
+    Count_ = 0;
+    return Result == 0 ? End_Of_Input : Read_Error;
+  }
+  Count_ = static_cast<std::size_t>(Result);
+  return Buffer_[Position_++];
+}
+
+bool Input_Stream::Put_Back(int Character) {
+  // The character taken back is still in the buffer, just before the position.
+  if (Position_ == 0 || Buffer_[Position_ - 1] != Character) return false;
+  --Position_;
+  return true;
+}
+
+}  // namespace Console

@@ -1,0 +1,13 @@
+// The reader for `Integer` that the runtime provides.
+#include "number_io.h"
+
+namespace Console {
+namespace {
+
+const Number_IO<Integer> Integer_IO;
+
+}  // namespace
+
+void Get(Integer& Item) { Integer_IO.Get(Item); }
+
+}  // namespace Console

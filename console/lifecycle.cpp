@@ -1,0 +1,114 @@
+// Start-up, finalization and the report of unhandled failures.
+#include "lifecycle.h"
+
+#include <initializer_list>
+#include <array>
+#include <string_view>
+
+#include "console_files.h"
+#include "fault_handler.h"
+#include "platform.h"
+
+namespace Console {
+namespace {
+
+std::array<void (*)(), 8> Registered_Finalizers;
+std::size_t Registered_Count = 0;
+bool Finalization_Has_Run_For_Report = false;
+const Program_Parts* Running_Program = nullptr;
+
+// The report goes straight to the process's standard error, one character at a time, from
+// fixed texts: it may run with the heap allowance spent, and a failed write is ignored.
+void Write_Report(const Failure_Record& Reported) {
+  const auto Write_Text = [](std::string_view Text) {
+    for (const char& Character : Text) {
+      (void)Platform::Write(Platform::Standard_Stream::Error, &Character, 1);
+    }
+  };
+  Write_Text("\nraised ");
+  Write_Text(Exception_Name(Reported));
+  if (Reported.Msg_Length != 0) {
+    Write_Text(" : ");
+    Write_Text(Exception_Message(Reported));
+  }
+  Write_Text("\n");
+}
+
+void Run_Lifecycle() {
+  try {
+    // The failure kinds are constants: nothing to set up before the closer.
+    Register_Finalization(&Close_Console_Files);
+    Set_Up_Console_Files();
+    if (Running_Program->Elaborate != nullptr) Running_Program->Elaborate();
+    Running_Program->Main();
+    Finalize_Library_Objects();
+  } catch (const Failure& Unhandled) {
+    Unhandled_Exception_Terminate(Unhandled.Record());
+  }
+  Platform::Exit_Process(0);
+}
+
+void Report_Fault() { Unhandled_Exception_Terminate(Failure_From_Signal_Handler()); }
+
+}  // namespace
+
+void Run_Program(int Argument_Count, char** Arguments, const Program_Parts& Parts) {
+  (void)Argument_Count;
+  (void)Arguments;
+  Platform::Reset_Floating_Point();
+  Platform::Install_Fault_Hook(&Fault_Handler);
+  Running_Program = &Parts;
+  // A fault abandons the step it hit; the failure it raised is then reported, and a fault
+  // during that report's finalization takes its place.
+  void (*Step)() = &Run_Lifecycle;
+  while (!Platform::Run_Guarded(Step)) Step = &Report_Fault;
+  Platform::Exit_Process(1);
+}
+
+void Register_Finalization(void (*Finalize)()) {
+  if (Registered_Count == Registered_Finalizers.size()) Raise_Here(PROGRAM_ERROR);
+  Registered_Finalizers[Registered_Count++] = Finalize;
+}
+
+void Finalize_Library_Objects() {
+  bool Failed = false;
+  Failure_Record First_Failure;
+  for (std::size_t Index = Registered_Count; Index != 0; --Index) {
+    try {
+      Registered_Finalizers[Index - 1]();
+    } catch (const Failure& During_Finalization) {
+      if (!Failed) First_Failure = During_Finalization.Record();
+      Failed = true;
+    }
+  }
+  if (!Failed) return;
+  if (First_Failure.Msg_Length != 0) Raise_Exception(PROGRAM_ERROR, Exception_Message(First_Failure));
+
+  constexpr std::string_view Prefix = "exception ";
+  constexpr std::string_view Suffix = " raised during finalization";
+  const std::string_view Name = Exception_Name(First_Failure);
+  char Message[Max_Message_Length];
+  std::size_t Length = 0;
+  for (const std::string_view Piece : {Prefix, Name, Suffix}) {
+    Length += Piece.copy(Message + Length, Max_Message_Length - Length);
+  }
+  Raise_Exception(PROGRAM_ERROR, std::string_view(Message, Length));
+}
+
+bool Finalization_Done() { return Finalization_Has_Run_For_Report; }
+
+void Unhandled_Exception_Terminate(const Failure_Record& Unhandled) {
+  Failure_Record Reported = Unhandled;
+  if (!Finalization_Has_Run_For_Report) {
+    Finalization_Has_Run_For_Report = true;
+    try {
+      Finalize_Library_Objects();
+    } catch (const Failure& During_Finalization) {
+      Reported = During_Finalization.Record();
+    }
+  }
+  Write_Report(Reported);
+  Platform::Exit_Process(1);
+}
+
+}  // namespace Console
