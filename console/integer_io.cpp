@@ -9,5 +9,6 @@ const Number_IO<Integer> Integer_IO;
 }  // namespace
 
 void Get(Integer& Item) { Integer_IO.Get(Item); }
+void Get(Input_File& File, Integer& Item) { Integer_IO.Get(File, Item); }
 
 }  // namespace Console

@@ -42,7 +42,11 @@ void Check_End_Of_Field(std::size_t Stop, std::size_t Length) {
 
 template <typename Item_Type>
 void Number_IO<Item_Type>::Get(Item_Type& Item) const {
-  Input_File& Input = Standard_Input();
+  Get(Standard_Input(), Item);
+}
+
+template <typename Item_Type>
+void Number_IO<Item_Type>::Get(Input_File& Input, Item_Type& Item) const {
   if (!Input.Open) Raise_Here(STATUS_ERROR);
 
   Literal_Buffer Buffer;

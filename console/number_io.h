@@ -9,6 +9,8 @@
 
 namespace Console {
 
+struct Input_File;
+
 struct Source_Place {
   const char* File;
   int Line;
@@ -31,6 +33,7 @@ class Number_IO {
   /// input before a literal, DATA_ERROR for an unacceptable literal, DEVICE_ERROR for a
   /// read error; `Item` then keeps its value.
   void Get(Item_Type& Item) const;
+  void Get(Input_File& File, Item_Type& Item) const;
 
   /// Writes the image of `Item` (right-aligned in `Width` columns, in `Base`) to standard
   /// output in one write request. Raises as `Put` of a text does, and CONSTRAINT_ERROR
@@ -58,7 +61,8 @@ class Number_IO {
 extern template class Number_IO<Integer>;
 extern template class Number_IO<Unsigned_32>;
 
-/// Reads an `Integer` from standard input, as `Number_IO::Get` does.
+/// Reads an `Integer` from standard input or `File`, as `Number_IO::Get` does.
 void Get(Integer& Item);
+void Get(Input_File& File, Integer& Item);
 
 }  // namespace Console

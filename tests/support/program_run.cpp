@@ -1,0 +1,279 @@
+// Child processes for the tests of the real programs.
+#include "program_run.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <stdexcept>
+
+namespace Test_Support {
+namespace {
+
+void Fail(const char* What) { throw std::runtime_error(std::string(What) + ": " + std::strerror(errno)); }
+
+void Make_Pipe(int (&Ends)[2]) {
+  if (::pipe2(Ends, O_CLOEXEC) != 0) Fail("pipe");
+}
+
+std::string Temporary_File_With(const std::string& Content) {
+  char Name[] = "/tmp/probe_input_XXXXXX";
+  const int Descriptor = ::mkstemp(Name);
+  if (Descriptor < 0) Fail("mkstemp");
+  std::size_t Written = 0;
+  while (Written < Content.size()) {
+    const ssize_t Count = ::write(Descriptor, Content.data() + Written, Content.size() - Written);
+    if (Count <= 0) Fail("write");
+    Written += static_cast<std::size_t>(Count);
+  }
+  ::close(Descriptor);
+  return Name;
+}
+
+// In the child, after fork: only async-signal-safe calls until exec.
+[[noreturn]] void Exec(const Invocation& Call, std::vector<char*>& Arguments) {
+  for (const auto& Name : Call.Unset_Environment) ::unsetenv(Name.c_str());
+  for (const auto& [Name, Value] : Call.Environment) ::setenv(Name.c_str(), Value.c_str(), 1);
+  ::execv(Call.Program.c_str(), Arguments.data());
+  std::_Exit(127);
+}
+
+std::vector<char*> Argument_Vector(const Invocation& Call) {
+  std::vector<char*> Arguments;
+  Arguments.push_back(const_cast<char*>(Call.Program.c_str()));
+  for (const auto& Argument : Call.Arguments) Arguments.push_back(const_cast<char*>(Argument.c_str()));
+  Arguments.push_back(nullptr);
+  return Arguments;
+}
+
+// Opened before the fork, close-on-exec, so that no descriptor but 0, 1 and 2 reaches the
+// program and none can land on a standard stream that the child closed.
+int Open_Before_Fork(const char* Path, int Flags) {
+  const int Descriptor = ::open(Path, Flags | O_CLOEXEC);
+  if (Descriptor < 0) Fail(Path);
+  return Descriptor;
+}
+
+void Place(int Descriptor, int Target) {
+  if (Descriptor < 0) {
+    ::close(Target);
+  } else {
+    ::dup2(Descriptor, Target);
+  }
+}
+
+int Output_Descriptor(Output_Kind Kind, int Pipe_Write_End, int Full_Device) {
+  switch (Kind) {
+    case Output_Kind::Pipe:
+      return Pipe_Write_End;
+    case Output_Kind::Full:
+      return Full_Device;
+    case Output_Kind::Closed:
+      break;
+  }
+  return -1;
+}
+
+bool Read_Some(int& Descriptor, std::string& Into) {
+  char Buffer[65536];
+  const ssize_t Count = ::read(Descriptor, Buffer, sizeof Buffer);
+  if (Count > 0) {
+    Into.append(Buffer, static_cast<std::size_t>(Count));
+    return true;
+  }
+  if (Count < 0 && errno == EINTR) return true;
+  ::close(Descriptor);
+  Descriptor = -1;
+  return false;
+}
+
+void Close_If_Open(int& Descriptor) {
+  if (Descriptor >= 0) ::close(Descriptor);
+  Descriptor = -1;
+}
+
+void Record_Status(int Status, Outcome& Into) {
+  if (WIFEXITED(Status)) Into.Exit_Status = WEXITSTATUS(Status);
+  if (WIFSIGNALED(Status)) Into.Signal = WTERMSIG(Status);
+}
+
+}  // namespace
+
+Child::Child(const Invocation& Call) {
+  int Input_Pipe[2] = {-1, -1}, Output_Pipe[2], Error_Pipe[2];
+  std::string Input_File;
+  if (Call.Input_As == Input_Kind::Pipe) Make_Pipe(Input_Pipe);
+  if (Call.Input_As == Input_Kind::Regular_File) Input_File = Temporary_File_With(Call.Input);
+  Make_Pipe(Output_Pipe);
+  Make_Pipe(Error_Pipe);
+  std::vector<char*> Arguments = Argument_Vector(Call);
+
+  int Input_Descriptor = -1;
+  if (Call.Input_As == Input_Kind::Regular_File) {
+    Input_Descriptor = Open_Before_Fork(Input_File.c_str(), O_RDONLY);
+    ::unlink(Input_File.c_str());
+  }
+  if (Call.Input_As == Input_Kind::Directory) Input_Descriptor = Open_Before_Fork("/", O_RDONLY);
+  if (Call.Input_As == Input_Kind::Pipe) Input_Descriptor = Input_Pipe[0];
+  const int Full_Device = Open_Before_Fork("/dev/full", O_WRONLY);
+
+  Process_ = ::fork();
+  if (Process_ < 0) Fail("fork");
+  if (Process_ == 0) {
+    Place(Input_Descriptor, 0);
+    Place(Output_Descriptor(Call.Output_As, Output_Pipe[1], Full_Device), 1);
+    Place(Output_Descriptor(Call.Error_As, Error_Pipe[1], Full_Device), 2);
+    Exec(Call, Arguments);
+  }
+
+  ::close(Full_Device);
+  if (Call.Input_As == Input_Kind::Regular_File || Call.Input_As == Input_Kind::Directory) {
+    ::close(Input_Descriptor);
+  }
+  if (Input_Pipe[0] >= 0) ::close(Input_Pipe[0]);
+  ::close(Output_Pipe[1]);
+  ::close(Error_Pipe[1]);
+  Input_ = Input_Pipe[1];
+  Output_ = Output_Pipe[0];
+  Error_ = Error_Pipe[0];
+  if (Input_ >= 0) ::fcntl(Input_, F_SETFL, O_NONBLOCK);
+}
+
+Child::~Child() {
+  Close_If_Open(Input_);
+  Close_If_Open(Output_);
+  Close_If_Open(Error_);
+  if (Process_ > 0) {
+    ::kill(Process_, SIGKILL);
+    ::waitpid(Process_, nullptr, 0);
+  }
+}
+
+bool Child::Wait_For_Output(const std::string& Text, std::chrono::milliseconds Timeout) {
+  const auto Deadline = std::chrono::steady_clock::now() + Timeout;
+  while (!Collected_.Output.ends_with(Text)) {
+    if (Output_ < 0) return false;
+    const auto Left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        Deadline - std::chrono::steady_clock::now());
+    if (Left.count() <= 0) return false;
+    pollfd Watch{Output_, POLLIN, 0};
+    if (::poll(&Watch, 1, static_cast<int>(Left.count())) > 0) Read_Some(Output_, Collected_.Output);
+  }
+  return true;
+}
+
+void Child::Write_Input(const std::string& Text) {
+  std::size_t Written = 0;
+  while (Written < Text.size()) {
+    pollfd Watch[2] = {{Input_, POLLOUT, 0}, {Output_, POLLIN, 0}};
+    if (::poll(Watch, Output_ >= 0 ? 2 : 1, 10000) <= 0) throw std::runtime_error("input stalled");
+    if (Watch[1].revents != 0) Read_Some(Output_, Collected_.Output);
+    if (Watch[0].revents & (POLLERR | POLLHUP)) return;
+    if (Watch[0].revents & POLLOUT) {
+      const ssize_t Count = ::write(Input_, Text.data() + Written, Text.size() - Written);
+      if (Count < 0 && errno == EPIPE) return;
+      if (Count > 0) Written += static_cast<std::size_t>(Count);
+    }
+  }
+}
+
+void Child::Close_Input() { Close_If_Open(Input_); }
+void Child::Close_Output() { Close_If_Open(Output_); }
+
+Outcome Child::Finish() {
+  Close_Input();
+  while (Output_ >= 0 || Error_ >= 0) {
+    pollfd Watch[2] = {{Output_, POLLIN, 0}, {Error_, POLLIN, 0}};
+    if (::poll(Watch, 2, 30000) <= 0) throw std::runtime_error("program did not finish");
+    if (Watch[0].revents != 0) Read_Some(Output_, Collected_.Output);
+    if (Watch[1].revents != 0) Read_Some(Error_, Collected_.Error);
+  }
+  int Status = 0;
+  ::waitpid(Process_, &Status, 0);
+  Process_ = -1;
+  Record_Status(Status, Collected_);
+  return Collected_;
+}
+
+Outcome Run(const Invocation& Call) {
+  // Ignored here, so that a program that stops reading cannot end the test.
+  ::signal(SIGPIPE, SIG_IGN);
+  Child Running(Call);
+  if (Call.Input_As == Input_Kind::Pipe) Running.Write_Input(Call.Input);
+  return Running.Finish();
+}
+
+Terminal_Session::Terminal_Session(const std::string& Program) {
+  int Follower = -1;
+  if (::openpty(&Terminal_, &Follower, nullptr, nullptr, nullptr) != 0) Fail("openpty");
+  Process_ = ::fork();
+  if (Process_ < 0) Fail("fork");
+  if (Process_ == 0) {
+    ::setsid();
+    ::ioctl(Follower, TIOCSCTTY, 0);
+    for (int Stream = 0; Stream < 3; ++Stream) ::dup2(Follower, Stream);
+    ::close(Follower);
+    ::close(Terminal_);
+    ::execl(Program.c_str(), Program.c_str(), static_cast<char*>(nullptr));
+    std::_Exit(127);
+  }
+  ::close(Follower);
+}
+
+Terminal_Session::~Terminal_Session() {
+  if (Terminal_ >= 0) ::close(Terminal_);
+  if (Process_ > 0) {
+    ::kill(Process_, SIGKILL);
+    ::waitpid(Process_, nullptr, 0);
+  }
+}
+
+void Terminal_Session::Read_Available(std::chrono::milliseconds Timeout) {
+  pollfd Watch{Terminal_, POLLIN, 0};
+  if (::poll(&Watch, 1, static_cast<int>(Timeout.count())) <= 0) return;
+  char Buffer[4096];
+  const ssize_t Count = ::read(Terminal_, Buffer, sizeof Buffer);
+  if (Count > 0) {
+    Screen_.append(Buffer, static_cast<std::size_t>(Count));
+  } else if (!(Count < 0 && errno == EINTR)) {
+    Closed_ = true;  // EIO: every holder of the terminal's other side has gone
+  }
+}
+
+bool Terminal_Session::Wait_For(const std::string& Text, std::chrono::milliseconds Timeout) {
+  const auto Deadline = std::chrono::steady_clock::now() + Timeout;
+  while (!Screen_.ends_with(Text)) {
+    const auto Left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        Deadline - std::chrono::steady_clock::now());
+    if (Closed_ || Left.count() <= 0) return false;
+    Read_Available(Left);
+  }
+  return true;
+}
+
+void Terminal_Session::Type(const std::string& Text) {
+  if (::write(Terminal_, Text.data(), Text.size()) != static_cast<ssize_t>(Text.size())) Fail("type");
+}
+
+Outcome Terminal_Session::Finish() {
+  Outcome Result;
+  int Status = 0;
+  ::waitpid(Process_, &Status, 0);
+  Process_ = -1;
+  Record_Status(Status, Result);
+  while (!Closed_) Read_Available(std::chrono::milliseconds(2000));
+  for (char Character : Screen_) {
+    if (Character != '\r') Result.Output.push_back(Character);
+  }
+  return Result;
+}
+
+}  // namespace Test_Support

@@ -1,0 +1,93 @@
+// Runs a real program as a child process: standard input from a regular file, a pipe, a
+// closed descriptor or a directory; standard output and error captured through pipes,
+// closed, or sent to /dev/full; or all three on a pseudo-terminal.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace Test_Support {
+
+enum class Input_Kind { Regular_File, Pipe, Closed, Directory };
+enum class Output_Kind { Pipe, Closed, Full };
+
+struct Invocation {
+  std::string Program;
+  std::vector<std::string> Arguments;
+  std::string Input;
+  Input_Kind Input_As = Input_Kind::Regular_File;
+  Output_Kind Output_As = Output_Kind::Pipe;
+  Output_Kind Error_As = Output_Kind::Pipe;
+  std::map<std::string, std::string> Environment;  // set in the child, over the parent's
+  std::vector<std::string> Unset_Environment;
+};
+
+struct Outcome {
+  std::string Output;
+  std::string Error;
+  int Exit_Status = -1;  // -1 when a signal ended the process
+  int Signal = 0;
+};
+
+/// Runs the program to its end, writing all of `Input` and closing it, and returns what it
+/// wrote and how it ended.
+Outcome Run(const Invocation& Call);
+
+/// A running child whose standard streams are pipes the test drives step by step.
+class Child {
+ public:
+  explicit Child(const Invocation& Call);
+  ~Child();
+  Child(const Child&) = delete;
+  Child& operator=(const Child&) = delete;
+
+  /// Reads standard output until what was read so far ends with `Text`; false on timeout
+  /// or end of output. Everything read is kept in `Output()`.
+  bool Wait_For_Output(const std::string& Text,
+                       std::chrono::milliseconds Timeout = std::chrono::seconds(10));
+  void Write_Input(const std::string& Text);
+  void Close_Input();
+  void Close_Output();
+  pid_t Process() const { return Process_; }
+
+  /// Closes the input, collects the rest of both outputs and waits for the end.
+  Outcome Finish();
+  const std::string& Output() const { return Collected_.Output; }
+
+ private:
+  pid_t Process_ = -1;
+  int Input_ = -1;
+  int Output_ = -1;
+  int Error_ = -1;
+  Outcome Collected_;
+};
+
+/// A program on a pseudo-terminal with echo, as a person at a console sees it.
+class Terminal_Session {
+ public:
+  explicit Terminal_Session(const std::string& Program);
+  ~Terminal_Session();
+  Terminal_Session(const Terminal_Session&) = delete;
+  Terminal_Session& operator=(const Terminal_Session&) = delete;
+
+  /// Waits until the screen ends with `Text`; false on timeout.
+  bool Wait_For(const std::string& Text,
+                std::chrono::milliseconds Timeout = std::chrono::seconds(10));
+  /// Types `Text` as if at the keyboard.
+  void Type(const std::string& Text);
+  /// Waits for the end; returns the screen with the terminal's "\r\n" shown as "\n".
+  Outcome Finish();
+
+ private:
+  void Read_Available(std::chrono::milliseconds Timeout);
+  pid_t Process_ = -1;
+  int Terminal_ = -1;
+  std::string Screen_;
+  bool Closed_ = false;
+};
+
+}  // namespace Test_Support
