@@ -170,6 +170,23 @@ bool Child::Wait_For_Output(const std::string& Text, std::chrono::milliseconds T
   return true;
 }
 
+bool Child::Wait_Until_Blocked(std::chrono::milliseconds Timeout) {
+  const auto Deadline = std::chrono::steady_clock::now() + Timeout;
+  const std::string Status_Path = "/proc/" + std::to_string(Process_) + "/stat";
+  while (std::chrono::steady_clock::now() < Deadline) {
+    char Status[512] = {};
+    if (std::FILE* Status_File = std::fopen(Status_Path.c_str(), "r")) {
+      const std::size_t Length = std::fread(Status, 1, sizeof Status - 1, Status_File);
+      std::fclose(Status_File);
+      // The state follows the command name, which ends with the last ")".
+      const char* Name_End = std::strrchr(Status, ')');
+      if (Length > 0 && Name_End != nullptr && Name_End[1] == ' ' && Name_End[2] == 'S') return true;
+    }
+    ::usleep(1000);
+  }
+  return false;
+}
+
 void Child::Write_Input(const std::string& Text) {
   std::size_t Written = 0;
   while (Written < Text.size()) {
@@ -203,7 +220,7 @@ Outcome Child::Finish() {
   return Collected_;
 }
 
-Outcome Run(const Invocation& Call) {
+Outcome Run_To_End(const Invocation& Call) {
   // Ignored here, so that a program that stops reading cannot end the test.
   ::signal(SIGPIPE, SIG_IGN);
   Child Running(Call);

@@ -16,6 +16,9 @@ enum class Input_Kind { Regular_File, Pipe, Closed, Directory };
 enum class Output_Kind { Pipe, Closed, Full };
 
 struct Invocation {
+  explicit Invocation(std::string Program_Path, std::vector<std::string> Program_Arguments = {})
+      : Program(std::move(Program_Path)), Arguments(std::move(Program_Arguments)) {}
+
   std::string Program;
   std::vector<std::string> Arguments;
   std::string Input;
@@ -35,7 +38,7 @@ struct Outcome {
 
 /// Runs the program to its end, writing all of `Input` and closing it, and returns what it
 /// wrote and how it ended.
-Outcome Run(const Invocation& Call);
+Outcome Run_To_End(const Invocation& Call);
 
 /// A running child whose standard streams are pipes the test drives step by step.
 class Child {
@@ -49,6 +52,8 @@ class Child {
   /// or end of output. Everything read is kept in `Output()`.
   bool Wait_For_Output(const std::string& Text,
                        std::chrono::milliseconds Timeout = std::chrono::seconds(10));
+  /// Waits until the child sleeps (as it does only in a read); false on timeout.
+  bool Wait_Until_Blocked(std::chrono::milliseconds Timeout = std::chrono::seconds(10));
   void Write_Input(const std::string& Text);
   void Close_Input();
   void Close_Output();
