@@ -3,6 +3,7 @@
 
 #include <initializer_list>
 #include <string_view>
+#include <type_traits>
 
 #include "console_files.h"
 #include "failure.h"
@@ -69,15 +70,15 @@ void Number_IO<Item_Type>::Get(Input_File& Input, Item_Type& Item) const {
 }
 
 template <typename Item_Type>
-void Number_IO<Item_Type>::Put(Item_Type Item, Field Width, Number_Base Base) const
-  requires std::is_unsigned_v<Item_Type>
-{
+void Number_IO<Item_Type>::Put(Item_Type Item, Field Width, Number_Base Base) const {
+  static_assert(std::is_unsigned_v<Item_Type>, "images are built for unsigned numbers");
   char Image[Max_Image_Length];
   const std::size_t Length = Build_Unsigned_Image(Item, Width, Base, Image);
   Console::Put(std::string_view(Image, Length));
 }
 
-template class Number_IO<Integer>;
+template void Number_IO<Integer>::Get(Integer&) const;
+template void Number_IO<Integer>::Get(Input_File&, Integer&) const;
 template class Number_IO<Unsigned_32>;
 
 }  // namespace Console

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstddef>
-#include <type_traits>
 
 #include "number_types.h"
 
@@ -38,18 +37,10 @@ class Number_IO {
   /// Writes the image of `Item` (right-aligned in `Width` columns, in `Base`) to standard
   /// output in one write request. Raises as `Put` of a text does, and CONSTRAINT_ERROR
   /// for a `Width` or `Base` outside its type.
-  void Put(Item_Type Item) const
-    requires std::is_unsigned_v<Item_Type>
-  {
-    Put(Item, Default_Width, Default_Base);
-  }
-  void Put(Item_Type Item, Field Width) const
-    requires std::is_unsigned_v<Item_Type>
-  {
-    Put(Item, Width, Default_Base);
-  }
-  void Put(Item_Type Item, Field Width, Number_Base Base) const
-    requires std::is_unsigned_v<Item_Type>;
+  /// Only for unsigned types.
+  void Put(Item_Type Item) const { Put(Item, Default_Width, Default_Base); }
+  void Put(Item_Type Item, Field Width) const { Put(Item, Width, Default_Base); }
+  void Put(Item_Type Item, Field Width, Number_Base Base) const;
 
  private:
   // One more than the digits of the largest value: room for a sign.
@@ -58,7 +49,8 @@ class Number_IO {
   Source_Place Declared_At_;
 };
 
-extern template class Number_IO<Integer>;
+extern template void Number_IO<Integer>::Get(Integer&) const;
+extern template void Number_IO<Integer>::Get(Input_File&, Integer&) const;
 extern template class Number_IO<Unsigned_32>;
 
 /// Reads an `Integer` from standard input or `File`, as `Number_IO::Get` does.
