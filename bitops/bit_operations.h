@@ -9,9 +9,15 @@ namespace Bit_Operations {
 
 using Console::Unsigned_32;
 
-constexpr Unsigned_32 Shift_Left(Unsigned_32 Value, int Amount) { return Value << Amount; }
-constexpr Unsigned_32 Shift_Right(Unsigned_32 Value, int Amount) { return Value >> Amount; }
-constexpr Unsigned_32 Rotate_Left(Unsigned_32 Value, int Amount) { return std::rotl(Value, Amount); }
+constexpr Unsigned_32 Shift_Left(Unsigned_32 Value, int Amount) {
+  return Value << Amount;
+}
+constexpr Unsigned_32 Shift_Right(Unsigned_32 Value, int Amount) {
+  return Value >> Amount;
+}
+constexpr Unsigned_32 Rotate_Left(Unsigned_32 Value, int Amount) {
+  return std::rotl(Value, Amount);
+}
 constexpr Unsigned_32 Rotate_Right(Unsigned_32 Value, int Amount) {
   return std::rotr(Value, Amount);
 }

@@ -21,9 +21,15 @@ Output_File Error{Platform::Standard_Stream::Error};
 
 }  // namespace
 
-Input_File& Standard_Input() { return Input; }
-Output_File& Standard_Output() { return Output; }
-Output_File& Standard_Error() { return Error; }
+Input_File& Standard_Input() {
+  return Input;
+}
+Output_File& Standard_Output() {
+  return Output;
+}
+Output_File& Standard_Error() {
+  return Error;
+}
 
 void Set_Up_Console_Files() {
   Input.Page_Marks = Platform::Is_Regular_File(Platform::Standard_Stream::Input);

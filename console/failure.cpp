@@ -57,9 +57,13 @@ void Raise_From_Signal_Handler(const Failure_Kind& Kind, const char* Message) {
   Platform::Leave_To_Guard();
 }
 
-const Failure_Record& Failure_From_Signal_Handler() { return Signal_Handler_Failure; }
+const Failure_Record& Failure_From_Signal_Handler() {
+  return Signal_Handler_Failure;
+}
 
-std::string_view Exception_Name(const Failure_Record& Record) { return Record.Id->Full_Name; }
+std::string_view Exception_Name(const Failure_Record& Record) {
+  return Record.Id->Full_Name;
+}
 
 std::string_view Exception_Message(const Failure_Record& Record) {
   return std::string_view(Record.Msg, Record.Msg_Length);

@@ -13,7 +13,9 @@ namespace {
 constexpr std::uint64_t Unsigned_32_Last = 0xFFFF'FFFF;
 constexpr std::uint64_t Margin = 4096;
 
-const char* Memory_Limit_Setting() { return Platform::Environment_Value("VORN_MEMORY_LIMIT"); }
+const char* Memory_Limit_Setting() {
+  return Platform::Environment_Value("VORN_MEMORY_LIMIT");
+}
 
 constexpr Platform_Heap Process_Heap{&Platform::Heap_Take, &Platform::Heap_Usable_Size,
                                      &Platform::Heap_Release, &Memory_Limit_Setting};
@@ -45,10 +47,11 @@ void Heap_Allowance::Determine() {
     Allowance_ = static_cast<Unsigned_32>(Unsigned_32_Last);
     return;
   }
-  const std::uint64_t Kibibytes = static_cast<std::uint64_t>(std::max<std::int64_t>(0, Leading_Integer(Setting)));
+  const std::uint64_t Kibibytes =
+      static_cast<std::uint64_t>(std::max<std::int64_t>(0, Leading_Integer(Setting)));
   const std::uint64_t Limit_Kibibytes = (Unsigned_32_Last - Margin) / 1024;
-  Allowance_ = static_cast<Unsigned_32>(
-      Kibibytes > Limit_Kibibytes ? Unsigned_32_Last : Kibibytes * 1024 + Margin);
+  Allowance_ = static_cast<Unsigned_32>(Kibibytes > Limit_Kibibytes ? Unsigned_32_Last
+                                                                    : Kibibytes * 1024 + Margin);
 }
 
 void* Heap_Allowance::Allocate(std::size_t Size, std::size_t Alignment) {
@@ -70,18 +73,25 @@ void* Heap_Allowance::Allocate(std::size_t Size, std::size_t Alignment) {
 void Heap_Allowance::Free(void* Block, std::size_t Alignment) {
   if (Block == nullptr) return;
   if (Limited_) {
-    const std::uint64_t Returned = Allowance_ + static_cast<std::uint64_t>(Heap_->Usable_Size(Block, Alignment));
+    const std::uint64_t Returned =
+        Allowance_ + static_cast<std::uint64_t>(Heap_->Usable_Size(Block, Alignment));
     Allowance_ = static_cast<Unsigned_32>(std::min(Returned, Unsigned_32_Last));
   }
   Heap_->Release(Block, Alignment);
 }
 
-void* Heap_Allocate(std::size_t Size) { return Process_Allowance.Allocate(Size, 0); }
-void Heap_Free(void* Block) { Process_Allowance.Free(Block, 0); }
+void* Heap_Allocate(std::size_t Size) {
+  return Process_Allowance.Allocate(Size, 0);
+}
+void Heap_Free(void* Block) {
+  Process_Allowance.Free(Block, 0);
+}
 
 void* Heap_Allocate_Aligned(std::size_t Size, std::size_t Alignment) {
   return Process_Allowance.Allocate(Size, Alignment);
 }
-void Heap_Free_Aligned(void* Block, std::size_t Alignment) { Process_Allowance.Free(Block, Alignment); }
+void Heap_Free_Aligned(void* Block, std::size_t Alignment) {
+  Process_Allowance.Free(Block, Alignment);
+}
 
 }  // namespace Console

@@ -8,7 +8,9 @@
 
 namespace {
 
-std::size_t Alignment_Of(std::align_val_t Alignment) { return static_cast<std::size_t>(Alignment); }
+std::size_t Alignment_Of(std::align_val_t Alignment) {
+  return static_cast<std::size_t>(Alignment);
+}
 
 template <typename Allocation>
 void* Or_Null(Allocation Allocate) noexcept {
@@ -21,8 +23,12 @@ void* Or_Null(Allocation Allocate) noexcept {
 
 }  // namespace
 
-void* operator new(std::size_t Size) { return Console::Heap_Allocate(Size); }
-void* operator new[](std::size_t Size) { return Console::Heap_Allocate(Size); }
+void* operator new(std::size_t Size) {
+  return Console::Heap_Allocate(Size);
+}
+void* operator new[](std::size_t Size) {
+  return Console::Heap_Allocate(Size);
+}
 void* operator new(std::size_t Size, const std::nothrow_t&) noexcept {
   return Or_Null([Size] { return Console::Heap_Allocate(Size); });
 }
@@ -42,12 +48,24 @@ void* operator new[](std::size_t Size, std::align_val_t Alignment, const std::no
   return Or_Null([=] { return Console::Heap_Allocate_Aligned(Size, Alignment_Of(Alignment)); });
 }
 
-void operator delete(void* Block) noexcept { Console::Heap_Free(Block); }
-void operator delete[](void* Block) noexcept { Console::Heap_Free(Block); }
-void operator delete(void* Block, std::size_t) noexcept { Console::Heap_Free(Block); }
-void operator delete[](void* Block, std::size_t) noexcept { Console::Heap_Free(Block); }
-void operator delete(void* Block, const std::nothrow_t&) noexcept { Console::Heap_Free(Block); }
-void operator delete[](void* Block, const std::nothrow_t&) noexcept { Console::Heap_Free(Block); }
+void operator delete(void* Block) noexcept {
+  Console::Heap_Free(Block);
+}
+void operator delete[](void* Block) noexcept {
+  Console::Heap_Free(Block);
+}
+void operator delete(void* Block, std::size_t) noexcept {
+  Console::Heap_Free(Block);
+}
+void operator delete[](void* Block, std::size_t) noexcept {
+  Console::Heap_Free(Block);
+}
+void operator delete(void* Block, const std::nothrow_t&) noexcept {
+  Console::Heap_Free(Block);
+}
+void operator delete[](void* Block, const std::nothrow_t&) noexcept {
+  Console::Heap_Free(Block);
+}
 void operator delete(void* Block, std::align_val_t Alignment) noexcept {
   Console::Heap_Free_Aligned(Block, Alignment_Of(Alignment));
 }

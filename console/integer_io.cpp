@@ -8,7 +8,11 @@ const Number_IO<Integer> Integer_IO;
 
 }  // namespace
 
-void Get(Integer& Item) { Integer_IO.Get(Item); }
-void Get(Input_File& File, Integer& Item) { Integer_IO.Get(File, Item); }
+void Get(Integer& Item) {
+  Integer_IO.Get(Item);
+}
+void Get(Input_File& File, Integer& Item) {
+  Integer_IO.Get(File, Item);
+}
 
 }  // namespace Console

@@ -1,8 +1,8 @@
 // Start-up, finalization and the report of unhandled failures.
 #include "lifecycle.h"
 
-#include <initializer_list>
 #include <array>
+#include <initializer_list>
 #include <string_view>
 
 #include "console_files.h"
@@ -48,7 +48,9 @@ void Run_Lifecycle() {
   Platform::Exit_Process(0);
 }
 
-void Report_Fault() { Unhandled_Exception_Terminate(Failure_From_Signal_Handler()); }
+void Report_Fault() {
+  Unhandled_Exception_Terminate(Failure_From_Signal_Handler());
+}
 
 }  // namespace
 
@@ -82,7 +84,8 @@ void Finalize_Library_Objects() {
     }
   }
   if (!Failed) return;
-  if (First_Failure.Msg_Length != 0) Raise_Exception(PROGRAM_ERROR, Exception_Message(First_Failure));
+  if (First_Failure.Msg_Length != 0)
+    Raise_Exception(PROGRAM_ERROR, Exception_Message(First_Failure));
 
   constexpr std::string_view Prefix = "exception ";
   constexpr std::string_view Suffix = " raised during finalization";
@@ -95,7 +98,9 @@ void Finalize_Library_Objects() {
   Raise_Exception(PROGRAM_ERROR, std::string_view(Message, Length));
 }
 
-bool Finalization_Done() { return Finalization_Has_Run_For_Report; }
+bool Finalization_Done() {
+  return Finalization_Has_Run_For_Report;
+}
 
 void Unhandled_Exception_Terminate(const Failure_Record& Unhandled) {
   Failure_Record Reported = Unhandled;

@@ -6,7 +6,9 @@
 namespace Console {
 namespace {
 
-bool Is_Decimal_Digit(int Character) { return Character >= '0' && Character <= '9'; }
+bool Is_Decimal_Digit(int Character) {
+  return Character >= '0' && Character <= '9';
+}
 
 bool Is_Extended_Digit(int Character) {
   return Is_Decimal_Digit(Character) || (Character >= 'a' && Character <= 'f') ||
@@ -38,9 +40,8 @@ class Gatherer {
   bool Take_Digit_Run(Predicate Is_Digit) {
     bool Took_Any = false;
     bool After_Digit = false;
-    while (Take_If([&](int Character) {
-      return Is_Digit(Character) || (Character == '_' && After_Digit);
-    })) {
+    while (Take_If(
+        [&](int Character) { return Is_Digit(Character) || (Character == '_' && After_Digit); })) {
       After_Digit = Buffer_.Text[Buffer_.Length - 1] != '_';
       Took_Any = true;
     }

@@ -11,8 +11,7 @@ inline constexpr std::size_t Max_Message_Length = 200;
 /// Writes into `Text` the characters of `File` (at most 200), then ":" and the decimal
 /// digits of `Line` when `Line` is positive and they fit within 200 characters; otherwise
 /// nothing is appended. Returns the length written.
-std::size_t Build_Location_Text(std::string_view File, long Line,
-                                char (&Text)[Max_Message_Length]);
+std::size_t Build_Location_Text(std::string_view File, long Line, char (&Text)[Max_Message_Length]);
 
 /// `Path` without its directory: what follows the last "/" or "\".
 constexpr std::string_view Simple_File_Name(std::string_view Path) {

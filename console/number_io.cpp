@@ -19,10 +19,10 @@ namespace {
 [[noreturn]] void Raise_Converted(const Source_Place& Conversion, const Source_Place& Declaration) {
   char Conversion_Text[Max_Message_Length];
   char Declaration_Text[Max_Message_Length];
-  const std::size_t Conversion_Length = Build_Location_Text(
-      Simple_File_Name(Conversion.File), Conversion.Line, Conversion_Text);
-  const std::size_t Declaration_Length = Build_Location_Text(
-      Simple_File_Name(Declaration.File), Declaration.Line, Declaration_Text);
+  const std::size_t Conversion_Length =
+      Build_Location_Text(Simple_File_Name(Conversion.File), Conversion.Line, Conversion_Text);
+  const std::size_t Declaration_Length =
+      Build_Location_Text(Simple_File_Name(Declaration.File), Declaration.Line, Declaration_Text);
 
   constexpr std::string_view Joint = " instantiated at ";
   char Message[2 * Max_Message_Length + Joint.size()];

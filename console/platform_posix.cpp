@@ -130,9 +130,13 @@ void Keep_Broken_Pipes_From_Ending_Process() {
   ::sigaction(SIGPIPE, &Action, nullptr);
 }
 
-void Reset_Floating_Point() { ::fesetenv(FE_DFL_ENV); }
+void Reset_Floating_Point() {
+  ::fesetenv(FE_DFL_ENV);
+}
 
-const char* Environment_Value(const char* Name) { return std::getenv(Name); }
+const char* Environment_Value(const char* Name) {
+  return std::getenv(Name);
+}
 
 void* Heap_Take(std::size_t Size, std::size_t Alignment) {
   if (Alignment == 0) return std::malloc(Size);
@@ -140,9 +144,13 @@ void* Heap_Take(std::size_t Size, std::size_t Alignment) {
   return ::posix_memalign(&Block, Alignment, Size) == 0 ? Block : nullptr;
 }
 
-std::size_t Heap_Usable_Size(void* Block, std::size_t) { return ::malloc_usable_size(Block); }
+std::size_t Heap_Usable_Size(void* Block, std::size_t) {
+  return ::malloc_usable_size(Block);
+}
 
-void Heap_Release(void* Block, std::size_t) { std::free(Block); }
+void Heap_Release(void* Block, std::size_t) {
+  std::free(Block);
+}
 
 void Install_Fault_Hook(Fault_Callback Callback) {
   Fault_Callback_Installed = Callback;
@@ -172,8 +180,12 @@ bool Run_Guarded(void (*Body)()) {
   return true;
 }
 
-void Leave_To_Guard() { siglongjmp(Guard, 1); }
+void Leave_To_Guard() {
+  siglongjmp(Guard, 1);
+}
 
-void Exit_Process(int Status) { std::exit(Status); }
+void Exit_Process(int Status) {
+  std::exit(Status);
+}
 
 }  // namespace Console::Platform

@@ -36,5 +36,6 @@ void Dispatch_Probe() {
 }  // namespace
 
 int main(int Argument_Count, char** Arguments) {
-  Console::Run_Program(Argument_Count, Arguments, {&Double_Tagged_Type::Elaborate, &Dispatch_Probe});
+  Console::Run_Program(Argument_Count, Arguments,
+                       {&Double_Tagged_Type::Elaborate, &Dispatch_Probe});
 }

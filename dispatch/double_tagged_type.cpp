@@ -33,7 +33,9 @@ void T2::Process(const T1& D1) const {
 }
 
 // Virtual dispatch always finds a body: neither class is abstract, which the compiler checks.
-void Process_All(const T1& D1, const T1& D2) { D1.Process(D2); }
+void Process_All(const T1& D1, const T1& D2) {
+  D1.Process(D2);
+}
 
 T1* Add_To_Collection(T1* Object) {
   Object->Next_In_Collection_ = Collection_Head;
@@ -49,9 +51,15 @@ void Finalize_Collection() {
   }
 }
 
-T1_Reference New_T1() { return Make<T1>(); }
-T1_Reference New_T2() { return Make<T2>(); }
+T1_Reference New_T1() {
+  return Make<T1>();
+}
+T1_Reference New_T2() {
+  return Make<T2>();
+}
 
-void Elaborate() { Console::Register_Finalization(&Finalize_Collection); }
+void Elaborate() {
+  Console::Register_Finalization(&Finalize_Collection);
+}
 
 }  // namespace Double_Tagged_Type

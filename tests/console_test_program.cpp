@@ -58,7 +58,8 @@ void Send_Fault_To_Self() {
 void Failing_Finalizer() {
   if (Finalizer_Failures_Left == 0) return;
   --Finalizer_Failures_Left;
-  if (Scenario == "finalizer-fails-at-normal-end") Raise_Exception(CONSTRAINT_ERROR, "closing the log");
+  if (Scenario == "finalizer-fails-at-normal-end")
+    Raise_Exception(CONSTRAINT_ERROR, "closing the log");
   Raise_Exception(STORAGE_ERROR, "");
 }
 
@@ -103,10 +104,9 @@ int main(int Argument_Count, char** Arguments) {
   if (Argument_Count > 4) {
     Scenario_Signal = std::atoi(Arguments[2]);
     Scenario_Code = std::atoi(Arguments[3]);
-    // "own-stack" stands for an address of this program's stack, which is readable.
-    int On_Stack = 0;
-    Scenario_Address = std::string_view(Arguments[4]) == "own-stack"
-                           ? reinterpret_cast<std::uintptr_t>(&On_Stack) & ~std::uintptr_t{7}
+    // "readable" stands for an address whose next page this program can read.
+    Scenario_Address = std::string_view(Arguments[4]) == "readable"
+                           ? reinterpret_cast<std::uintptr_t>(Data_Pages)
                            : std::strtoull(Arguments[4], nullptr, 0);
   }
   Run_Program(Argument_Count, Arguments, {&Elaborate, &Main});

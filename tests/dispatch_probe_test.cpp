@@ -28,7 +28,8 @@ TEST(Dispatch_Probe, Holds_Its_Dialogue) {
     std::string Error_Pattern;  // empty: nothing on standard error and exit status 0
   };
   const Case Cases[] = {
-      {"3\n6\n2\n2\n9\n", P1 + "\n" + P2 + D1_Text + "\n" + P1 + "\n" + P2 + D2_Text + "\n" + P1 + "\n", ""},
+      {"3\n6\n2\n2\n9\n",
+       P1 + "\n" + P2 + D1_Text + "\n" + P1 + "\n" + P2 + D2_Text + "\n" + P1 + "\n", ""},
       {"0\n", P1 + "\n", ""},
       {"7\n", P1 + "\n", ""},
       {"-1\n", P1 + "\n", ""},
@@ -87,7 +88,8 @@ TEST(Dispatch_Probe, A_Form_Feed_Is_A_Page_Mark_From_A_File_Only) {
 
   const Outcome From_Pipe = Dispatch("\f5\n9\n", Input_Kind::Pipe);
   EXPECT_EQ(From_Pipe.Output, P1 + "\n");
-  EXPECT_TRUE(std::regex_match(From_Pipe.Error, std::regex(Data_Error_Converted("integer_io\\.cpp"))));
+  EXPECT_TRUE(
+      std::regex_match(From_Pipe.Error, std::regex(Data_Error_Converted("integer_io\\.cpp"))));
   EXPECT_EQ(From_Pipe.Exit_Status, 1);
 }
 

@@ -1,9 +1,9 @@
 // The fault table, row by row, and the access-violation rule.
+#include "fault_table.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "fault_table.h"
 
 namespace {
 

@@ -15,7 +15,8 @@ namespace {
 
 using namespace Test_Support;
 
-const std::string Overflow = "\nraised STORAGE_ERROR : stack overflow (or erroneous memory access)\n";
+const std::string Overflow =
+    "\nraised STORAGE_ERROR : stack overflow (or erroneous memory access)\n";
 const std::string Violation = "\nraised PROGRAM_ERROR : EXCEPTION_ACCESS_VIOLATION\n";
 const std::string Unhandled = "\nraised PROGRAM_ERROR : unhandled signal\n";
 
@@ -49,7 +50,7 @@ TEST(Faults, Each_Signal_Code_Stands_For_Its_Row) {
     std::string Report;
   };
   const Case Cases[] = {
-      {SIGSEGV, SEGV_MAPERR, "own-stack", Overflow},
+      {SIGSEGV, SEGV_MAPERR, "readable", Overflow},
       {SIGSEGV, SEGV_MAPERR, "0x1001", Violation},
       {SIGSEGV, SEGV_ACCERR, "0x10", Violation},
       {SIGBUS, BUS_ADRERR, "0x2", Violation},
@@ -109,7 +110,8 @@ TEST(Faults, A_Fault_Injected_From_Outside_Is_Reported) {
   Fault.si_code = SEGV_MAPERR;
   Fault.si_addr = nullptr;
   ASSERT_EQ(::ptrace(PTRACE_SETSIGINFO, Program.Process(), nullptr, &Fault), 0);
-  ASSERT_EQ(::ptrace(PTRACE_DETACH, Program.Process(), nullptr, reinterpret_cast<void*>(SIGSEGV)), 0);
+  ASSERT_EQ(::ptrace(PTRACE_DETACH, Program.Process(), nullptr, reinterpret_cast<void*>(SIGSEGV)),
+            0);
   const Outcome Result = Program.Finish();
   EXPECT_EQ(Result.Signal, 0);
   EXPECT_EQ(Result.Output, First_Prompt + "\n");

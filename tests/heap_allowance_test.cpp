@@ -1,4 +1,6 @@
 // The heap allowance over a fake platform heap and a fake limit setting.
+#include "heap_allowance.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,7 +9,6 @@
 #include <map>
 #include <string>
 
-#include "heap_allowance.h"
 #include "support/failure_assertions.h"
 
 namespace {
@@ -77,7 +78,8 @@ TEST_F(Heap_Allowance_Test, Reads_The_Limit_At_The_First_Allocation) {
       EXPECT_EQ(Allowance.Remaining(), Each.Allowance - 9) << "setting \"" << Each.Setting << "\"";
       Allowance.Free(Block, 0);
     } else {
-      EXPECT_TRUE(Raises([&] { Allowance.Allocate(1, 0); }, STORAGE_ERROR, "heap memory limit exceeded"))
+      EXPECT_TRUE(
+          Raises([&] { Allowance.Allocate(1, 0); }, STORAGE_ERROR, "heap memory limit exceeded"))
           << "setting \"" << Each.Setting << "\"";
     }
   }
@@ -86,10 +88,12 @@ TEST_F(Heap_Allowance_Test, Reads_The_Limit_At_The_First_Allocation) {
 TEST_F(Heap_Allowance_Test, A_Request_Passes_While_The_Allowance_Exceeds_It_By_More_Than_4096) {
   Fake_Heap::Setting = "1";  // 1024 + 4096 bytes
   Heap_Allowance Allowance(Fake);
-  EXPECT_TRUE(Raises([&] { Allowance.Allocate(1024, 0); }, STORAGE_ERROR, "heap memory limit exceeded"));
+  EXPECT_TRUE(
+      Raises([&] { Allowance.Allocate(1024, 0); }, STORAGE_ERROR, "heap memory limit exceeded"));
   void* Block = Allowance.Allocate(1023, 0);
   EXPECT_EQ(Allowance.Remaining(), 5120u - 1031u);
-  EXPECT_TRUE(Raises([&] { Allowance.Allocate(1, 0); }, STORAGE_ERROR, "heap memory limit exceeded"));
+  EXPECT_TRUE(
+      Raises([&] { Allowance.Allocate(1, 0); }, STORAGE_ERROR, "heap memory limit exceeded"));
   EXPECT_EQ(Allowance.Remaining(), 5120u - 1031u) << "a refusal takes nothing";
 
   Allowance.Free(Block, 0);
@@ -105,8 +109,8 @@ TEST_F(Heap_Allowance_Test, Size_Zero_Is_One_Byte_And_All_Bits_Set_Is_Too_Large)
   Allowance.Free(Block, 0);
   Allowance.Free(nullptr, 0);
   for (const std::uint64_t Size : {std::uint64_t{4294967295}, std::uint64_t{1} << 40}) {
-    EXPECT_TRUE(Raises([&] { Allowance.Allocate(static_cast<std::size_t>(Size), 0); }, STORAGE_ERROR,
-                       "object too large"));
+    EXPECT_TRUE(Raises([&] { Allowance.Allocate(static_cast<std::size_t>(Size), 0); },
+                       STORAGE_ERROR, "object too large"));
   }
 }
 
@@ -121,9 +125,17 @@ TEST_F(Heap_Allowance_Test, Unset_Means_No_Limit_And_Only_The_Heap_Can_Refuse) {
 
 TEST(Leading_Integer, Reads_As_Atoi_Without_Overflow) {
   const std::pair<const char*, std::int64_t> Cases[] = {
-      {"42", 42},   {" \t\n\v\f\r7x", 7}, {"-12", -12}, {"+3", 3},   {"", 0},
-      {"x1", 0},    {"- 1", 0},           {"1 2", 1},   {"0010", 10},
-      {"99999999999999999999", INT64_MAX},  {"-99999999999999999999", -INT64_MAX},
+      {"42", 42},
+      {" \t\n\v\f\r7x", 7},
+      {"-12", -12},
+      {"+3", 3},
+      {"", 0},
+      {"x1", 0},
+      {"- 1", 0},
+      {"1 2", 1},
+      {"0010", 10},
+      {"99999999999999999999", INT64_MAX},
+      {"-99999999999999999999", -INT64_MAX},
   };
   for (const auto& [Text, Value] : Cases) EXPECT_EQ(Console::Leading_Integer(Text), Value) << Text;
 }

@@ -31,14 +31,15 @@ TEST(Heap_Limit, Bounds_The_Start_Up_Of_Dispatch_Probe_Only) {
     bool Dispatch_Runs;
   };
   const Case Cases[] = {
-      {nullptr, true}, {"1", true},   {" 2", true},  {"99999999999999", true},
-      {"0", false},    {"", false},   {"abc", false}, {"-1", false},
+      {nullptr, true}, {"1", true}, {" 2", true},   {"99999999999999", true},
+      {"0", false},    {"", false}, {"abc", false}, {"-1", false},
   };
   for (const Case& Each : Cases) {
     SCOPED_TRACE(Each.Limit == nullptr ? "unset" : std::string("\"") + Each.Limit + "\"");
     const Outcome Dispatch = Run_With_Limit(DISPATCH_PROBE, Each.Limit, "3\n4\n9\n");
     if (Each.Dispatch_Runs) {
-      EXPECT_EQ(Dispatch.Output, First_Prompt + "\n" + Second_Prompt + D1_Text + "\n" + First_Prompt + "\n");
+      EXPECT_EQ(Dispatch.Output,
+                First_Prompt + "\n" + Second_Prompt + D1_Text + "\n" + First_Prompt + "\n");
       EXPECT_EQ(Dispatch.Exit_Status, 0);
     } else {
       EXPECT_EQ(Dispatch.Output, "") << "refused before the first prompt";

@@ -25,7 +25,8 @@ const Program_Case Programs[] = {
 };
 
 void Expect_Report(const Outcome& Result, const std::string& Pattern) {
-  EXPECT_TRUE(std::regex_match(Result.Error, std::regex(Pattern))) << "standard error: " << Result.Error;
+  EXPECT_TRUE(std::regex_match(Result.Error, std::regex(Pattern)))
+      << "standard error: " << Result.Error;
   EXPECT_EQ(Result.Exit_Status, 1);
 }
 
@@ -117,7 +118,8 @@ TEST(Lifecycle, Seen_Together_The_Streams_Show_Prompt_Empty_Line_And_Report) {
   Call.Input = "x\n";
   const Outcome Result = Run_To_End(Call);
   const std::string Together = Result.Output + Result.Error;
-  EXPECT_TRUE(std::regex_match(Together, std::regex(First_Prompt + "\n\nraised CORE\\.IO_EXCEPTIONS\\.DATA_ERROR : .*\n")))
+  EXPECT_TRUE(std::regex_match(
+      Together, std::regex(First_Prompt + "\n\nraised CORE\\.IO_EXCEPTIONS\\.DATA_ERROR : .*\n")))
       << Together;
 }
 

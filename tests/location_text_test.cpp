@@ -1,9 +1,10 @@
 // Location texts and the raising operations that carry messages.
+#include "location_text.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "location_text.h"
 #include "support/failure_assertions.h"
 
 namespace {
@@ -47,8 +48,9 @@ TEST(Location_Text, Simple_File_Name_Drops_Every_Directory) {
 
 TEST(Raising, Messages_Keep_200_Characters_And_Places_Name_The_Caller) {
   const std::string Long_Message(250, 'm');
-  EXPECT_TRUE(Test_Support::Raises([&] { Console::Raise_Exception(Console::PROGRAM_ERROR, Long_Message); },
-                                   Console::PROGRAM_ERROR, std::string(200, 'm')));
+  EXPECT_TRUE(
+      Test_Support::Raises([&] { Console::Raise_Exception(Console::PROGRAM_ERROR, Long_Message); },
+                           Console::PROGRAM_ERROR, std::string(200, 'm')));
   EXPECT_TRUE(Test_Support::Raises([] { Console::Raise_Here(Console::DATA_ERROR); },
                                    Console::DATA_ERROR, R"(location_text_test\.cpp:[0-9]+)"));
   EXPECT_TRUE(Test_Support::Raises([] { Console::Raise_Storage_Error("f.cpp", 12); },

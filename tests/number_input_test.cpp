@@ -104,7 +104,13 @@ const Literal_Case Literal_Cases[] = {
     {"16:F#\n", Converted, Converted, "#\n"},
     {"+-5\n", Converted, Converted, "-5\n"},
     {"7\r\n", 7, 7, "\r\n"},
-    {std::string("\0" "5\n", 3), Converted, Converted, std::string("\0" "5\n", 3)},
+    {std::string("\0"
+                 "5\n",
+                 3),
+     Converted, Converted,
+     std::string("\0"
+                 "5\n",
+                 3)},
     {"\f5\n", Converted, Converted, "\f5\n"},
     {"\v5\n", Converted, Converted, "\v5\n"},
     {"99999999999999999999\n", Converted, Converted, "\n"},
@@ -147,8 +153,9 @@ TEST(Number_Input, Reads_Each_Literal_And_Leaves_The_Rest) {
   for (const std::size_t Piece_Size : {std::size_t{4096}, std::size_t{1}}) {
     for (const Literal_Case& Case : Literal_Cases) {
       SCOPED_TRACE("input \"" + Case.Input + "\", pieces of " + std::to_string(Piece_Size));
-      Check_Read<Console::Integer>(Case, Case.Integer_Result, R"(integer_io\.cpp)", Piece_Size,
-                                   [](Input_File& File, Console::Integer& Item) { Console::Get(File, Item); });
+      Check_Read<Console::Integer>(
+          Case, Case.Integer_Result, R"(integer_io\.cpp)", Piece_Size,
+          [](Input_File& File, Console::Integer& Item) { Console::Get(File, Item); });
       Check_Read<Console::Unsigned_32>(
           Case, Case.Unsigned_Result, R"(number_input_test\.cpp)", Piece_Size,
           [](Input_File& File, Console::Unsigned_32& Item) { Unsigned_IO.Get(File, Item); });
@@ -181,7 +188,8 @@ TEST(Number_Input, Consecutive_Reads_Share_One_Line_And_End_Of_Input_Repeats) {
     EXPECT_EQ(Item, Expected_Value);
   }
   for (int Attempt = 0; Attempt < 2; ++Attempt) {
-    EXPECT_TRUE(Raises([&] { Console::Get(File, Item); }, END_ERROR, R"(literal_gather\.cpp:[0-9]+)"));
+    EXPECT_TRUE(
+        Raises([&] { Console::Get(File, Item); }, END_ERROR, R"(literal_gather\.cpp:[0-9]+)"));
   }
 }
 
@@ -216,7 +224,8 @@ TEST(Number_Input, A_Closed_File_Cannot_Be_Read) {
   Input_Stream Stream(Source);
   Input_File File{Stream, false, false};
   Console::Integer Item = 0;
-  EXPECT_TRUE(Raises([&] { Console::Get(File, Item); }, Console::STATUS_ERROR, R"(number_io\.cpp:[0-9]+)"));
+  EXPECT_TRUE(
+      Raises([&] { Console::Get(File, Item); }, Console::STATUS_ERROR, R"(number_io\.cpp:[0-9]+)"));
 }
 
 }  // namespace

@@ -23,8 +23,9 @@ std::string Right_Aligned(unsigned long long Value) {
   return std::string(11 - Digits.size(), ' ') + Digits;
 }
 
-std::string Shift_Lines(unsigned long long Left, unsigned long long Right, unsigned long long Rotated_Left,
-                        unsigned long long Rotated_Right, unsigned long long Arithmetic) {
+std::string Shift_Lines(unsigned long long Left, unsigned long long Right,
+                        unsigned long long Rotated_Left, unsigned long long Rotated_Right,
+                        unsigned long long Arithmetic) {
   return "Result after Shift_Left Operation:             " + Right_Aligned(Left) + "\n" +
          "Result after Shift_Right Operation:            " + Right_Aligned(Right) + "\n" +
          "Result after Rotate_Left Operation:            " + Right_Aligned(Rotated_Left) + "\n" +
@@ -47,15 +48,19 @@ TEST(Shift_Probe, Writes_The_Results_For_The_Edge_Values) {
     std::string Output;
   };
   const Case Cases[] = {
-      {"256\n15\n0\n", P1 + "\n" + Shift_Lines(512, 128, 512, 128, 128) + P2 + Logical_Lines(0, 271, 271) + P1 + "\n"},
+      {"256\n15\n0\n", P1 + "\n" + Shift_Lines(512, 128, 512, 128, 128) + P2 +
+                           Logical_Lines(0, 271, 271) + P1 + "\n"},
       {"1\n0\n0\n",
        P1 + "\n" + Shift_Lines(2, 0, 2, 2147483648, 0) + P2 + Logical_Lines(0, 1, 1) + P1 + "\n"},
-      {"2147483648\n2147483648\n0\n", P1 + "\n" + Shift_Lines(0, 1073741824, 1, 1073741824, 3221225472) +
-                                          P2 + Logical_Lines(2147483648, 2147483648, 0) + P1 + "\n"},
-      {"4294967295\n1\n0\n", P1 + "\n" + Shift_Lines(4294967294, 2147483647, 4294967295, 4294967295, 4294967295) +
-                                 P2 + Logical_Lines(1, 4294967295, 4294967294) + P1 + "\n"},
-      {"16#FFFFFFFF# 3E9 0", P1 + "\n" + Shift_Lines(4294967294, 2147483647, 4294967295, 4294967295, 4294967295) +
-                                 P2 + Logical_Lines(3000000000, 4294967295, 1294967295) + P1 + "\n"},
+      {"2147483648\n2147483648\n0\n",
+       P1 + "\n" + Shift_Lines(0, 1073741824, 1, 1073741824, 3221225472) + P2 +
+           Logical_Lines(2147483648, 2147483648, 0) + P1 + "\n"},
+      {"4294967295\n1\n0\n",
+       P1 + "\n" + Shift_Lines(4294967294, 2147483647, 4294967295, 4294967295, 4294967295) + P2 +
+           Logical_Lines(1, 4294967295, 4294967294) + P1 + "\n"},
+      {"16#FFFFFFFF# 3E9 0",
+       P1 + "\n" + Shift_Lines(4294967294, 2147483647, 4294967295, 4294967295, 4294967295) + P2 +
+           Logical_Lines(3000000000, 4294967295, 1294967295) + P1 + "\n"},
       {"-0\n", P1 + "\n"},
       {"0\n", P1 + "\n"},
   };
@@ -158,7 +163,8 @@ TEST(Shift_Probe, Writes_Twelve_Lines_For_The_Worked_Example_From_A_File) {
             "Result after Rotate_Right Operation:                   128\n"
             "Result after Shift_Right_Arithmetic Operation:         128\n"
             "\n"
-            "Enter an unsigned number for logical ops: Result after Number and Logical_Op_Value:            0\n"
+            "Enter an unsigned number for logical ops: Result after Number and Logical_Op_Value:   "
+            "         0\n"
             "Result after Number or Logical_Op_Value:           271\n"
             "Result after Number xor Logical_Op_Value:          271\n"
             "\n"

@@ -1,10 +1,11 @@
 // The images of unsigned numbers, over widths and bases.
+#include "unsigned_image.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "support/failure_assertions.h"
-#include "unsigned_image.h"
 
 namespace {
 
@@ -47,7 +48,8 @@ TEST(Unsigned_Image, Right_Aligns_Digits_And_Based_Numerals) {
   for (const Case& Each : Cases) {
     SCOPED_TRACE(std::to_string(Each.Item) + " width " + std::to_string(Each.Width) + " base " +
                  std::to_string(Each.Base));
-    EXPECT_EQ(Image_Of(Each.Item, Each.Width, Each.Base), std::string(Each.Blanks, ' ') + Each.Digits);
+    EXPECT_EQ(Image_Of(Each.Item, Each.Width, Each.Base),
+              std::string(Each.Blanks, ' ') + Each.Digits);
   }
 }
 

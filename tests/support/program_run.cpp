@@ -18,7 +18,9 @@
 namespace Test_Support {
 namespace {
 
-void Fail(const char* What) { throw std::runtime_error(std::string(What) + ": " + std::strerror(errno)); }
+void Fail(const char* What) {
+  throw std::runtime_error(std::string(What) + ": " + std::strerror(errno));
+}
 
 void Make_Pipe(int (&Ends)[2]) {
   if (::pipe2(Ends, O_CLOEXEC) != 0) Fail("pipe");
@@ -49,7 +51,8 @@ std::string Temporary_File_With(const std::string& Content) {
 std::vector<char*> Argument_Vector(const Invocation& Call) {
   std::vector<char*> Arguments;
   Arguments.push_back(const_cast<char*>(Call.Program.c_str()));
-  for (const auto& Argument : Call.Arguments) Arguments.push_back(const_cast<char*>(Argument.c_str()));
+  for (const auto& Argument : Call.Arguments)
+    Arguments.push_back(const_cast<char*>(Argument.c_str()));
   Arguments.push_back(nullptr);
   return Arguments;
 }
@@ -165,7 +168,8 @@ bool Child::Wait_For_Output(const std::string& Text, std::chrono::milliseconds T
         Deadline - std::chrono::steady_clock::now());
     if (Left.count() <= 0) return false;
     pollfd Watch{Output_, POLLIN, 0};
-    if (::poll(&Watch, 1, static_cast<int>(Left.count())) > 0) Read_Some(Output_, Collected_.Output);
+    if (::poll(&Watch, 1, static_cast<int>(Left.count())) > 0)
+      Read_Some(Output_, Collected_.Output);
   }
   return true;
 }
@@ -180,7 +184,8 @@ bool Child::Wait_Until_Blocked(std::chrono::milliseconds Timeout) {
       std::fclose(Status_File);
       // The state follows the command name, which ends with the last ")".
       const char* Name_End = std::strrchr(Status, ')');
-      if (Length > 0 && Name_End != nullptr && Name_End[1] == ' ' && Name_End[2] == 'S') return true;
+      if (Length > 0 && Name_End != nullptr && Name_End[1] == ' ' && Name_End[2] == 'S')
+        return true;
     }
     ::usleep(1000);
   }
@@ -202,8 +207,12 @@ void Child::Write_Input(const std::string& Text) {
   }
 }
 
-void Child::Close_Input() { Close_If_Open(Input_); }
-void Child::Close_Output() { Close_If_Open(Output_); }
+void Child::Close_Input() {
+  Close_If_Open(Input_);
+}
+void Child::Close_Output() {
+  Close_If_Open(Output_);
+}
 
 Outcome Child::Finish() {
   Close_Input();
@@ -277,7 +286,8 @@ bool Terminal_Session::Wait_For(const std::string& Text, std::chrono::millisecon
 }
 
 void Terminal_Session::Type(const std::string& Text) {
-  if (::write(Terminal_, Text.data(), Text.size()) != static_cast<ssize_t>(Text.size())) Fail("type");
+  if (::write(Terminal_, Text.data(), Text.size()) != static_cast<ssize_t>(Text.size()))
+    Fail("type");
 }
 
 Outcome Terminal_Session::Finish() {

@@ -35,7 +35,8 @@ class String_Source final : public Console::Byte_Source {
 /// What a stream still holds: every character up to end of input.
 inline std::string Remaining(Console::Input_Stream& Stream) {
   std::string Rest;
-  for (int Character; (Character = Stream.Next()) >= 0;) Rest.push_back(static_cast<char>(Character));
+  for (int Character; (Character = Stream.Next()) >= 0;)
+    Rest.push_back(static_cast<char>(Character));
   return Rest;
 }
 
