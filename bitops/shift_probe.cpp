@@ -12,7 +12,7 @@ namespace {
 
 using Console::Unsigned_32;
 
-Console::Number_IO<Unsigned_32> Unsigned_IO;
+constinit Console::Number_IO<Unsigned_32> Unsigned_IO;
 
 struct Shift_Row {
   Unsigned_32 (*Operation)(Unsigned_32 Value, int Amount);

@@ -4,7 +4,7 @@
 namespace Console {
 namespace {
 
-const Number_IO<Integer> Integer_IO;
+constinit const Number_IO<Integer> Integer_IO;
 
 }  // namespace
 
