@@ -94,9 +94,7 @@ TEST(Dispatch_Probe, A_Form_Feed_Is_A_Page_Mark_From_A_File_Only) {
 }
 
 TEST(Dispatch_Probe, Each_Prompt_Arrives_Through_A_Pipe_Before_Its_Answer_Is_Written) {
-  Invocation Call(DISPATCH_PROBE);
-  Call.Input_As = Input_Kind::Pipe;
-  Child Program(Call);
+  Child Program(Through_Pipe(DISPATCH_PROBE));
   ASSERT_TRUE(Program.Wait_For_Output(P1));
   Program.Write_Input("3\n");
   ASSERT_TRUE(Program.Wait_For_Output(P1 + "\n" + P2));

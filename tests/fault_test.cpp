@@ -79,24 +79,35 @@ TEST(Faults, Each_Signal_Code_Stands_For_Its_Row) {
   }
 }
 
-TEST(Faults, A_Signal_From_Another_Process_Takes_The_Default_Action) {
-  Invocation Call(DISPATCH_PROBE);
-  Call.Input_As = Input_Kind::Pipe;
-  Child Program(Call);
-  ASSERT_TRUE(Program.Wait_For_Output(First_Prompt));
-  ::kill(Program.Process(), SIGSEGV);
-  const Outcome Result = Program.Finish();
-  EXPECT_EQ(Result.Signal, SIGSEGV);
-  EXPECT_EQ(Result.Output, First_Prompt);
-  EXPECT_EQ(Result.Error, "");
+// A keyboard interrupt, and a fault signal that another process sends, end the program the
+// platform's way: no finalization, no report.
+TEST(Faults, Signals_From_Other_Processes_Take_The_Default_Action) {
+  const struct {
+    const char* Program;
+    std::string Prompt;
+    int Signal;
+  } Cases[] = {
+      {DISPATCH_PROBE, First_Prompt, SIGINT},
+      {SHIFT_PROBE, Positive_Prompt, SIGINT},
+      {DISPATCH_PROBE, First_Prompt, SIGSEGV},
+      {SHIFT_PROBE, Positive_Prompt, SIGFPE},
+  };
+  for (const auto& Each : Cases) {
+    SCOPED_TRACE(std::string(Each.Program) + " " + strsignal(Each.Signal));
+    Child Program(Through_Pipe(Each.Program));
+    ASSERT_TRUE(Program.Wait_For_Output(Each.Prompt));
+    ::kill(Program.Process(), Each.Signal);
+    const Outcome Result = Program.Finish();
+    EXPECT_EQ(Result.Signal, Each.Signal);
+    EXPECT_EQ(Result.Output, Each.Prompt);
+    EXPECT_EQ(Result.Error, "");
+  }
 }
 
 // A debugger can deliver a fault with the kernel's own codes to a program that waits at its
 // prompt: that is a fault, and it is translated.
 TEST(Faults, A_Fault_Injected_From_Outside_Is_Reported) {
-  Invocation Call(DISPATCH_PROBE);
-  Call.Input_As = Input_Kind::Pipe;
-  Child Program(Call);
+  Child Program(Through_Pipe(DISPATCH_PROBE));
   ASSERT_TRUE(Program.Wait_For_Output(First_Prompt));
   ASSERT_TRUE(Program.Wait_Until_Blocked()) << "the program waits in its read";
   if (::ptrace(PTRACE_ATTACH, Program.Process(), nullptr, nullptr) != 0) {

@@ -1,7 +1,6 @@
 // How both programs end: normally, on broken standard streams, on a keyboard interrupt,
 // and with the reports of failures raised and of finalizers that fail.
 #include <gtest/gtest.h>
-#include <signal.h>
 
 #include <regex>
 #include <string>
@@ -62,28 +61,11 @@ TEST(Lifecycle, Broken_Standard_Streams_End_With_Their_Reports) {
 TEST(Lifecycle, A_Reader_Gone_While_The_Prompt_Line_Is_Open_Fails_The_Closing_Line_End) {
   for (const Program_Case& Each : Programs) {
     SCOPED_TRACE(Each.Program);
-    Invocation Call(Each.Program);
-    Call.Input_As = Input_Kind::Pipe;
-    Child Program(Call);
+    Child Program(Through_Pipe(Each.Program));
     ASSERT_TRUE(Program.Wait_For_Output(Each.Prompt));
     Program.Close_Output();
     Program.Write_Input(Each.Ending_Answer);
     Expect_Report(Program.Finish(), Report("PROGRAM_ERROR", "text_output\\.cpp:" + Place));
-  }
-}
-
-TEST(Lifecycle, A_Keyboard_Interrupt_Ends_Without_Finalization_Or_Report) {
-  for (const Program_Case& Each : Programs) {
-    SCOPED_TRACE(Each.Program);
-    Invocation Call(Each.Program);
-    Call.Input_As = Input_Kind::Pipe;
-    Child Program(Call);
-    ASSERT_TRUE(Program.Wait_For_Output(Each.Prompt));
-    ::kill(Program.Process(), SIGINT);
-    const Outcome Result = Program.Finish();
-    EXPECT_EQ(Result.Signal, SIGINT);
-    EXPECT_EQ(Result.Output, Each.Prompt);
-    EXPECT_EQ(Result.Error, "");
   }
 }
 

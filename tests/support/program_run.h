@@ -36,6 +36,13 @@ struct Outcome {
   int Signal = 0;
 };
 
+/// An invocation whose standard input is a pipe, for a test that answers step by step.
+inline Invocation Through_Pipe(std::string Program) {
+  Invocation Call(std::move(Program));
+  Call.Input_As = Input_Kind::Pipe;
+  return Call;
+}
+
 /// Runs the program to its end, writing all of `Input` and closing it, and returns what it
 /// wrote and how it ended.
 Outcome Run_To_End(const Invocation& Call);
