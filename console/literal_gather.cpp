@@ -31,10 +31,6 @@ class Gatherer {
     return false;
   }
 
-  bool Take_Character(char Wanted) {
-    return Take_If([Wanted](int Character) { return Character == Wanted; });
-  }
-
   // Takes a run of digits in which an underscore may stand only directly after a digit.
   template <typename Predicate>
   bool Take_Digit_Run(Predicate Is_Digit) {
@@ -50,13 +46,9 @@ class Gatherer {
 
   // Looks at the next character and takes it when it is one of two; returns it or 0.
   char Take_Either(char First, char Second) {
-    const int Character = Read();
-    if (Character == First || Character == Second) {
-      Append(Character);
-      return static_cast<char>(Character);
-    }
-    Put_Back(Character);
-    return 0;
+    const bool Taken =
+        Take_If([=](int Character) { return Character == First || Character == Second; });
+    return Taken ? Buffer_.Text[Buffer_.Length - 1] : '\0';
   }
 
  private:
@@ -103,7 +95,7 @@ void Load_Literal(Input_Stream& Input, Literal_Buffer& Buffer) {
 
   if (const char Opening_Mark = Gather.Take_Either('#', ':')) {
     Gather.Take_Digit_Run(Is_Extended_Digit);
-    Gather.Take_Character(Opening_Mark);
+    Gather.Take_Either(Opening_Mark, Opening_Mark);
   }
 
   if (Gather.Take_Either('E', 'e')) {
