@@ -23,6 +23,7 @@ int Scenario_Signal = 0;
 int Scenario_Code = 0;
 std::uintptr_t Scenario_Address = 0;
 int Finalizer_Failures_Left = 1;
+int Second_Finalizer_Failures_Left = 1;
 
 // Results kept here so that the optimiser cannot drop the work that made them.
 volatile int Kept_Value;
@@ -63,8 +64,16 @@ void Failing_Finalizer() {
   Raise_Exception(STORAGE_ERROR, "");
 }
 
+// Registered after `Failing_Finalizer`, so finalized before it.
+void Second_Failing_Finalizer() {
+  if (Second_Finalizer_Failures_Left == 0) return;
+  --Second_Finalizer_Failures_Left;
+  Raise_Exception(CONSTRAINT_ERROR, "closing the cache");
+}
+
 void Elaborate() {
   if (Scenario.starts_with("finalizer")) Register_Finalization(&Failing_Finalizer);
+  if (Scenario == "finalizers-fail-twice") Register_Finalization(&Second_Failing_Finalizer);
 }
 
 void Main() {
@@ -104,9 +113,12 @@ int main(int Argument_Count, char** Arguments) {
   if (Argument_Count > 4) {
     Scenario_Signal = std::atoi(Arguments[2]);
     Scenario_Code = std::atoi(Arguments[3]);
-    // "readable" stands for an address whose next page this program can read.
-    Scenario_Address = std::string_view(Arguments[4]) == "readable"
-                           ? reinterpret_cast<std::uintptr_t>(Data_Pages)
+    // "readable+N" stands for an address N bytes into a page whose next page this program
+    // can read.
+    const std::string_view Address = Arguments[4];
+    Scenario_Address = Address.starts_with("readable+")
+                           ? reinterpret_cast<std::uintptr_t>(Data_Pages) +
+                                 std::strtoull(Arguments[4] + 9, nullptr, 0)
                            : std::strtoull(Arguments[4], nullptr, 0);
   }
   Run_Program(Argument_Count, Arguments, {&Elaborate, &Main});

@@ -50,7 +50,8 @@ TEST(Faults, Each_Signal_Code_Stands_For_Its_Row) {
     std::string Report;
   };
   const Case Cases[] = {
-      {SIGSEGV, SEGV_MAPERR, "readable", Overflow},
+      {SIGSEGV, SEGV_MAPERR, "readable+0", Overflow},
+      {SIGSEGV, SEGV_MAPERR, "readable+2", Violation},
       {SIGSEGV, SEGV_MAPERR, "0x1001", Violation},
       {SIGSEGV, SEGV_ACCERR, "0x10", Violation},
       {SIGBUS, BUS_ADRERR, "0x2", Violation},

@@ -81,6 +81,8 @@ TEST(Lifecycle, Reports_Failures_Exactly) {
       {"location-198", "\nraised CONSTRAINT_ERROR : " + std::string(198, 'f') + "\n"},
       // The normal end fails; the report path's own finalization is the retry.
       {"finalizer-fails-at-normal-end", "\nraised PROGRAM_ERROR : closing the log\n"},
+      // Both fail; the one finalized first gives the message.
+      {"finalizers-fail-twice", "\nraised PROGRAM_ERROR : closing the cache\n"},
       // The report path's finalization fails: its failure replaces the one reported.
       {"finalizer-fails-on-report-path",
        "\nraised PROGRAM_ERROR : exception STORAGE_ERROR raised during finalization\n"},
