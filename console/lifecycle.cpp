@@ -3,6 +3,7 @@
 
 #include <array>
 #include <initializer_list>
+#include <optional>
 #include <string_view>
 
 #include "console_files.h"
@@ -48,6 +49,17 @@ void Run_Lifecycle() {
   Platform::Exit_Process(0);
 }
 
+// Finalizes one object. A fault in it counts as a failure of that object, so that the
+// objects after it are still finalized. Returns what it raised, if anything.
+std::optional<Failure_Record> Finalize_One(void (*Finalize)()) {
+  try {
+    if (Platform::Run_Guarded(Finalize)) return std::nullopt;
+    return Failure_From_Signal_Handler();
+  } catch (const Failure& During_Finalization) {
+    return During_Finalization.Record();
+  }
+}
+
 void Report_Fault() {
   Unhandled_Exception_Terminate(Failure_From_Signal_Handler());
 }
@@ -73,23 +85,19 @@ void Register_Finalization(void (*Finalize)()) {
 }
 
 void Finalize_Library_Objects() {
-  bool Failed = false;
-  Failure_Record First_Failure;
+  std::optional<Failure_Record> First_Failure;
   for (std::size_t Index = Registered_Count; Index != 0; --Index) {
-    try {
-      Registered_Finalizers[Index - 1]();
-    } catch (const Failure& During_Finalization) {
-      if (!Failed) First_Failure = During_Finalization.Record();
-      Failed = true;
-    }
+    const std::optional<Failure_Record> Failed = Finalize_One(Registered_Finalizers[Index - 1]);
+    if (!First_Failure) First_Failure = Failed;
   }
-  if (!Failed) return;
-  if (First_Failure.Msg_Length != 0)
-    Raise_Exception(PROGRAM_ERROR, Exception_Message(First_Failure));
+  if (!First_Failure) return;
+  if (First_Failure->Msg_Length != 0) {
+    Raise_Exception(PROGRAM_ERROR, Exception_Message(*First_Failure));
+  }
 
   constexpr std::string_view Prefix = "exception ";
   constexpr std::string_view Suffix = " raised during finalization";
-  const std::string_view Name = Exception_Name(First_Failure);
+  const std::string_view Name = Exception_Name(*First_Failure);
   char Message[Max_Message_Length];
   std::size_t Length = 0;
   for (const std::string_view Piece : {Prefix, Name, Suffix}) {

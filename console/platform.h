@@ -57,11 +57,11 @@ using Fault_Callback = void (*)(const Fault_Report& Fault);
 void Install_Fault_Hook(Fault_Callback Callback);
 
 /// Runs `Body`; returns true when it returned (or a C++ exception left it), false when a
-/// fault callback left through `Leave_To_Guard`. Guards do not nest.
+/// fault callback left through `Leave_To_Guard`. Guards nest: the innermost one is active.
 bool Run_Guarded(void (*Body)());
 
-/// Abandons the fault callback and the code that faulted, making the active `Run_Guarded`
-/// return false. Signal-safe.
+/// Abandons the fault callback and the code that faulted, making the innermost active
+/// `Run_Guarded` return false. Signal-safe.
 [[noreturn]] void Leave_To_Guard();
 
 /// Ends the process through the platform's normal exit path.

@@ -36,7 +36,7 @@ int Descriptor_Of(Standard_Stream Stream) {
 }
 
 Fault_Callback Fault_Callback_Installed = nullptr;
-sigjmp_buf Guard;
+sigjmp_buf* Active_Guard = nullptr;
 
 // A stack overflow leaves no room on the thread's own stack; the handler runs here instead.
 // Static, so that it never comes from the heap.
@@ -175,13 +175,26 @@ void Install_Fault_Hook(Fault_Callback Callback) {
 }
 
 bool Run_Guarded(void (*Body)()) {
-  if (sigsetjmp(Guard, 1) != 0) return false;
-  Body();
+  sigjmp_buf Guard;
+  sigjmp_buf* const Enclosing_Guard = Active_Guard;
+  // The mask needs no saving: with SA_NODEFER the handler blocks nothing.
+  if (sigsetjmp(Guard, 0) != 0) {
+    Active_Guard = Enclosing_Guard;
+    return false;
+  }
+  Active_Guard = &Guard;
+  try {
+    Body();
+  } catch (...) {
+    Active_Guard = Enclosing_Guard;
+    throw;
+  }
+  Active_Guard = Enclosing_Guard;
   return true;
 }
 
 void Leave_To_Guard() {
-  siglongjmp(Guard, 1);
+  siglongjmp(*Active_Guard, 1);
 }
 
 void Exit_Process(int Status) {

@@ -33,7 +33,7 @@ int Descriptor_Of(Standard_Stream Stream) {
 }
 
 Fault_Callback Fault_Callback_Installed = nullptr;
-std::jmp_buf Guard;
+std::jmp_buf* Active_Guard = nullptr;
 bool Stack_Overflowed = false;
 
 // Room that Windows keeps on the stack for the filter after a stack overflow.
@@ -138,18 +138,28 @@ void Install_Fault_Hook(Fault_Callback Callback) {
 }
 
 bool Run_Guarded(void (*Body)()) {
+  std::jmp_buf Guard;
+  std::jmp_buf* const Enclosing_Guard = Active_Guard;
   if (setjmp(Guard) != 0) {
+    Active_Guard = Enclosing_Guard;
     // The guard page that the overflow used up is put back for the rest of the run.
     if (Stack_Overflowed) ::_resetstkoflw();
     Stack_Overflowed = false;
     return false;
   }
-  Body();
+  Active_Guard = &Guard;
+  try {
+    Body();
+  } catch (...) {
+    Active_Guard = Enclosing_Guard;
+    throw;
+  }
+  Active_Guard = Enclosing_Guard;
   return true;
 }
 
 void Leave_To_Guard() {
-  std::longjmp(Guard, 1);
+  std::longjmp(*Active_Guard, 1);
 }
 
 void Exit_Process(int Status) {

@@ -57,6 +57,7 @@ void Send_Fault_To_Self() {
 }
 
 void Failing_Finalizer() {
+  if (Scenario == "finalizer-faults") Kept_Value = Read_Through(nullptr);
   if (Finalizer_Failures_Left == 0) return;
   --Finalizer_Failures_Left;
   if (Scenario == "finalizer-fails-at-normal-end")

@@ -81,6 +81,8 @@ TEST(Lifecycle, Reports_Failures_Exactly) {
       {"location-198", "\nraised CONSTRAINT_ERROR : " + std::string(198, 'f') + "\n"},
       // The normal end fails; the report path's own finalization is the retry.
       {"finalizer-fails-at-normal-end", "\nraised PROGRAM_ERROR : closing the log\n"},
+      // A fault in a finalizer is its failure: the closer after it still ends the line.
+      {"finalizer-faults", "\nraised PROGRAM_ERROR : EXCEPTION_ACCESS_VIOLATION\n"},
       // Both fail; the one finalized first gives the message.
       {"finalizers-fail-twice", "\nraised PROGRAM_ERROR : closing the cache\n"},
       // The report path's finalization fails: its failure replaces the one reported.
