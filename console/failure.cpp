@@ -18,13 +18,13 @@ void Fill_Record(Failure_Record& Record, const Failure_Kind& Kind, std::string_v
   std::copy_n(Message.data(), Length, Record.Msg);
 }
 
-}  // namespace
-
 Failure_Record Make_Failure_Record(const Failure_Kind& Kind, std::string_view Message) {
   Failure_Record Record;
   Fill_Record(Record, Kind, Message);
   return Record;
 }
+
+}  // namespace
 
 void Raise_Exception(const Failure_Kind& Kind, std::string_view Message) {
   throw Failure(Make_Failure_Record(Kind, Message));

@@ -54,7 +54,4 @@ const Failure_Record& Failure_From_Signal_Handler();
 std::string_view Exception_Name(const Failure_Record& Record);
 std::string_view Exception_Message(const Failure_Record& Record);
 
-/// Fills a record without raising it.
-Failure_Record Make_Failure_Record(const Failure_Kind& Kind, std::string_view Message);
-
 }  // namespace Console
