@@ -3,7 +3,7 @@
 
 #include <bit>
 
-#include "number_types.h"
+#include <console/number_types.h>
 
 namespace Bit_Operations {
 

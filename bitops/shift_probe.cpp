@@ -4,9 +4,9 @@
 #include <string_view>
 
 #include "bit_operations.h"
-#include "lifecycle.h"
-#include "number_io.h"
-#include "text_output.h"
+#include <console/lifecycle.h>
+#include <console/number_io.h>
+#include <console/text_output.h>
 
 namespace {
 

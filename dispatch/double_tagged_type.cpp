@@ -4,9 +4,9 @@
 
 #include <new>
 
-#include "heap_allowance.h"
-#include "lifecycle.h"
-#include "text_output.h"
+#include <console/heap.h>
+#include <console/lifecycle.h>
+#include <console/text_output.h>
 
 namespace Double_Tagged_Type {
 namespace {

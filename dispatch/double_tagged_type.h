@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "failure.h"
+#include <console/failure.h>
 
 namespace Double_Tagged_Type {
 
@@ -36,7 +36,7 @@ template <int First, int Last>
 class T1_Class {
  public:
   static_assert(First <= Last);
-  std::array<T1_Reference, Last - First + 1> Elements{};
+  std::array<T1_Reference, static_cast<std::size_t>(Last - First + 1)> Elements{};
 
   /// The element at `Index`; raises CONSTRAINT_ERROR outside the bounds.
   T1_Reference& operator()(int Index) {

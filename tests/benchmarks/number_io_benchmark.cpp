@@ -4,10 +4,11 @@
 
 #include <string>
 
-#include "console_files.h"
-#include "number_io.h"
+#include <console/number_io.h>
+
+#include "input/number_get.h"
+#include "output/unsigned_image.h"
 #include "support/string_source.h"
-#include "unsigned_image.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ void Read_Literals(benchmark::State& State, const std::string& Literal) {
     Console::Input_File File{Stream, false, true};
     Console::Unsigned_32 Item = 0;
     for (int Count = 0; Count < Literals_Per_Pass; ++Count) {
-      Unsigned_IO.Get(File, Item);
+      Console::Get_Number(File, Item, Unsigned_IO.Declared_At());
       benchmark::DoNotOptimize(Item);
     }
   }

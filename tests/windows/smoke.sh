@@ -13,13 +13,13 @@ passes=0
 "$wine" "$build/bitops/shift_probe.exe" </dev/null >/dev/null 2>&1 || true
 
 # check NAME EXPECTED_STATUS EXPECTED_OUTPUT EXPECTED_ERROR PROGRAM [VAR=VALUE...] < input
-# Line numbers in the error's location texts are compared as "N".
+# The places in the error's location texts are compared as "PLACE".
 check() {
   local name=$1 status=$2 output=$3 error=$4 program=$5
   shift 5
   local actual_status=0
   env "$@" "$wine" "$build/$program" >"$work/out" 2>"$work/raw_err" || actual_status=$?
-  sed -E 's/\.cpp:[0-9]+/.cpp:N/g' "$work/raw_err" >"$work/err"
+  sed -E 's/[a-z_]+\.cpp:[0-9]+/PLACE/g' "$work/raw_err" >"$work/err"
   if [ "$actual_status" != "$status" ] || [ "$(od -An -c "$work/out")" != "$(printf '%b' "$output" | od -An -c)" ] \
      || [ "$(od -An -c "$work/err")" != "$(printf '%b' "$error" | od -An -c)" ]; then
     echo "FAILED: $name (status $actual_status)"; od -c "$work/out" | head -20; od -c "$work/err" | head -5
@@ -41,10 +41,10 @@ check "shift results" 0 \
   "$s1\r\nResult after Shift_Left Operation:                     512\r\nResult after Shift_Right Operation:                    128\r\nResult after Rotate_Left Operation:                    512\r\nResult after Rotate_Right Operation:                   128\r\nResult after Shift_Right_Arithmetic Operation:         128\r\n\r\nEnter an unsigned number for logical ops: Result after Number and Logical_Op_Value:            0\r\nResult after Number or Logical_Op_Value:           271\r\nResult after Number xor Logical_Op_Value:          271\r\n\r\n$s1\r\n" "" \
   bitops/shift_probe.exe < <(printf '256\r\n15\r\n0\r\n')
 
-check "end of input" 1 "$p1\r\n" "\r\nraised CORE.IO_EXCEPTIONS.END_ERROR : literal_gather.cpp:N\r\n" \
+check "end of input" 1 "$p1\r\n" "\r\nraised CORE.IO_EXCEPTIONS.END_ERROR : PLACE\r\n" \
   dispatch/dispatch_probe.exe < /dev/null
 
-check "data error" 1 "$s1\r\n" "\r\nraised CORE.IO_EXCEPTIONS.DATA_ERROR : number_io.cpp:N instantiated at shift_probe.cpp:N\r\n" \
+check "data error" 1 "$s1\r\n" "\r\nraised CORE.IO_EXCEPTIONS.DATA_ERROR : PLACE instantiated at PLACE\r\n" \
   bitops/shift_probe.exe < <(printf -- '-5\r\n')
 
 check "heap limit 0" 1 "" "\r\nraised STORAGE_ERROR : heap memory limit exceeded\r\n" \

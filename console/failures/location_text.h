@@ -1,0 +1,22 @@
+// Location texts: "file:line", the message of a failure raised by a check.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+#include <console/failure.h>
+
+namespace Console {
+
+/// Writes into `Text` the characters of `File` (at most 200), then ":" and the decimal
+/// digits of `Line` when `Line` is positive and they fit within 200 characters; otherwise
+/// nothing is appended. Returns the length written.
+std::size_t Build_Location_Text(std::string_view File, long Line, char (&Text)[Max_Message_Length]);
+
+/// `Path` without its directory: what follows the last "/" or "\".
+constexpr std::string_view Simple_File_Name(std::string_view Path) {
+  const std::size_t Last_Separator = Path.find_last_of("/\\");
+  return Last_Separator == std::string_view::npos ? Path : Path.substr(Last_Separator + 1);
+}
+
+}  // namespace Console

@@ -1,0 +1,38 @@
+// The fault handler and its memory probe. Everything here runs inside a signal handler
+// (or a structured-exception filter): it touches only static data and allocates nothing.
+#include "fault_handler.h"
+
+#include "failures/signal_failure.h"
+#include "fault_table.h"
+
+#if defined(__GNUC__) || defined(__clang__)
+#define CONSOLE_UNINSTRUMENTED __attribute__((no_sanitize("address", "undefined")))
+#else
+#define CONSOLE_UNINSTRUMENTED
+#endif
+
+namespace Console {
+namespace {
+
+// Set while the probe reads memory near a faulting address, so that a fault of the probe
+// itself is known as one.
+volatile bool Testing_Mark = false;
+
+// Reads the byte at `Address`. If the read faults, the handler runs again with the mark
+// set and never comes back here.
+CONSOLE_UNINSTRUMENTED bool Probe_Readable(std::uintptr_t Address) {
+  Testing_Mark = true;
+  (void)*reinterpret_cast<const volatile unsigned char*>(Address);
+  Testing_Mark = false;
+  return true;
+}
+
+}  // namespace
+
+void Fault_Handler(const Platform::Fault_Report& Fault) {
+  const Fault_Translation Translation = Translate_Fault(Fault, Testing_Mark, &Probe_Readable);
+  Testing_Mark = false;
+  Raise_From_Signal_Handler(*Translation.Kind, Translation.Message);
+}
+
+}  // namespace Console

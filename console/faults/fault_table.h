@@ -1,0 +1,30 @@
+// The translation of processor and operating-system faults into failures: one table keyed
+// by the numbered codes of structured exceptions, shared by every platform.
+#pragma once
+
+#include <cstdint>
+
+#include <console/failure_kinds.h>
+
+#include "platform/platform.h"
+
+namespace Console {
+
+namespace Fault_Code = Platform::Fault_Code;
+
+struct Fault_Translation {
+  const Failure_Kind* Kind;
+  const char* Message;
+};
+
+/// Tells whether the byte at an address can be read. The real probe never returns false:
+/// a probe that faults is caught by the testing mark instead.
+using Memory_Probe = bool (*)(std::uintptr_t Address);
+
+/// The kind and message for `Fault`. An access violation at an address that is a multiple
+/// of 4, met while `Testing_Mark` is clear, asks `Probe` for the byte 4096 above it:
+/// readable means a stack overflow. Pure but for the probe; signal-safe.
+Fault_Translation Translate_Fault(const Platform::Fault_Report& Fault, bool Testing_Mark,
+                                  Memory_Probe Probe);
+
+}  // namespace Console

@@ -1,0 +1,77 @@
+// The generic reader of numbers: skip, gather, evaluate, check the end.
+#include "number_get.h"
+
+#include <initializer_list>
+#include <string_view>
+#include <type_traits>
+
+#include <console/failure.h>
+
+#include "failures/location_text.h"
+#include "literal_gather.h"
+#include "number_scan.h"
+
+namespace Console {
+namespace {
+
+// Raises DATA_ERROR with "conversion place instantiated at declaration place".
+[[noreturn]] void Raise_Converted(const Source_Place& Conversion, const Source_Place& Declaration) {
+  char Conversion_Text[Max_Message_Length];
+  char Declaration_Text[Max_Message_Length];
+  const std::size_t Conversion_Length =
+      Build_Location_Text(Simple_File_Name(Conversion.File), Conversion.Line, Conversion_Text);
+  const std::size_t Declaration_Length =
+      Build_Location_Text(Simple_File_Name(Declaration.File), Declaration.Line, Declaration_Text);
+
+  constexpr std::string_view Joint = " instantiated at ";
+  char Message[2 * Max_Message_Length + Joint.size()];
+  std::size_t Length = 0;
+  for (const std::string_view Piece : {std::string_view(Conversion_Text, Conversion_Length), Joint,
+                                       std::string_view(Declaration_Text, Declaration_Length)}) {
+    Piece.copy(Message + Length, Piece.size());
+    Length += Piece.size();
+  }
+  Raise_Exception(DATA_ERROR, std::string_view(Message, Length));
+}
+
+void Check_End_Of_Field(std::size_t Stop, std::size_t Length) {
+  if (Stop != Length) Raise_Here(DATA_ERROR);
+}
+
+}  // namespace
+
+template <typename Item_Type>
+void Get_Number(Input_File& File, Item_Type& Item, const Source_Place& Declared_At) {
+  if (!File.Open) Raise_Here(STATUS_ERROR);
+
+  Literal_Buffer Buffer;
+  Item_Type Value{};
+  std::size_t Stop = 0;
+  try {
+    Load_Skip(File.Stream, File.Regular_File);
+    Load_Literal(File.Stream, Buffer);
+    if constexpr (std::is_signed_v<Item_Type>) {
+      Value = Scan_Integer(Buffer.View(), Stop);
+    } else {
+      Value = Scan_Unsigned(Buffer.View(), Stop);
+    }
+  } catch (const Failure& Raised) {
+    if (!Raised.Is(CONSTRAINT_ERROR)) throw;
+    Raise_Converted({__builtin_FILE(), __builtin_LINE()}, Declared_At);
+  }
+  Check_End_Of_Field(Stop, Buffer.Length);
+  Item = Value;
+}
+
+template void Get_Number(Input_File&, Integer&, const Source_Place&);
+template void Get_Number(Input_File&, Unsigned_32&, const Source_Place&);
+
+template <typename Item_Type>
+void Number_IO<Item_Type>::Get(Item_Type& Item) const {
+  Get_Number(Standard_Input(), Item, Declared_At_);
+}
+
+template void Number_IO<Integer>::Get(Integer&) const;
+template void Number_IO<Unsigned_32>::Get(Unsigned_32&) const;
+
+}  // namespace Console

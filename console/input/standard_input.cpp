@@ -1,0 +1,28 @@
+// Standard input as a console file, over the platform's standard input.
+#include "input_file.h"
+#include "platform/platform.h"
+#include "platform/standard_streams.h"
+
+namespace Console {
+namespace {
+
+constinit Input_Stream Input_Buffer(Platform::Standard_Input_Bytes);
+constinit Input_File Input{Input_Buffer};
+
+}  // namespace
+
+Input_File& Standard_Input() {
+  return Input;
+}
+
+void Open_Standard_Input() {
+  Input.Regular_File = Platform::Is_Regular_File(Platform::Standard_Stream::Input);
+  Input.Open = true;
+}
+
+void Close(Input_File& File) {
+  if (File.Open && File.Regular_File) File.Stream.Give_Back_Unread();
+  File.Open = false;
+}
+
+}  // namespace Console

@@ -1,0 +1,161 @@
+// Start-up, finalization and the end of a run: normal, or through the report of an
+// unhandled failure.
+#include <console/lifecycle.h>
+
+#include <array>
+#include <initializer_list>
+#include <optional>
+#include <string_view>
+
+#include "console_files.h"
+#include "faults/fault_handler.h"
+#include "failures/signal_failure.h"
+#include "finalization.h"
+#include "input/input_file.h"
+#include "platform/platform.h"
+
+namespace Console {
+namespace {
+
+std::array<void (*)(), 8> Registered_Finalizers;
+std::size_t Registered_Count = 0;
+bool Finalization_Has_Run_For_Report = false;
+// From the first character of the report on, a fault would only meet the same fault again.
+bool Report_Begun = false;
+bool Exit_Begun = false;
+const Program_Parts* Running_Program = nullptr;
+
+// The report goes straight to the process's standard error, one character at a time, from
+// fixed texts: it may run with the heap allowance spent, and a failed write is ignored.
+void Write_Report(const Failure_Record& Reported) {
+  const auto Write_Text = [](std::string_view Text) {
+    for (const char& Character : Text) {
+      (void)Platform::Write(Platform::Standard_Stream::Error, &Character, 1);
+    }
+  };
+  Write_Text("\nraised ");
+  Write_Text(Exception_Name(Reported));
+  if (Reported.Msg_Length != 0) {
+    Write_Text(" : ");
+    Write_Text(Exception_Message(Reported));
+  }
+  Write_Text("\n");
+}
+
+// Standard input gives back what it read ahead, however the run ends. An exit that is
+// already under way cannot be entered again: the process then ends at once.
+[[noreturn]] void End_Process(int Status) {
+  Close(Standard_Input());
+  if (Exit_Begun) Platform::Exit_Immediately(Status);
+  Exit_Begun = true;
+  Platform::Exit_Process(Status);
+}
+
+// A C++ exception that is no failure is a fault of the program: PROGRAM_ERROR, placed here.
+Failure_Record Foreign_Exception_Record() {
+  try {
+    Raise_Here(PROGRAM_ERROR);
+  } catch (const Failure& Converted) {
+    return Converted.Record();
+  }
+}
+
+void Run_Lifecycle() {
+  try {
+    // The failure kinds are constants: nothing to set up before the closer.
+    Register_Finalization(&Close_Console_Files);
+    Set_Up_Console_Files();
+    if (Running_Program->Elaborate != nullptr) Running_Program->Elaborate();
+    Running_Program->Main();
+    Finalize_Library_Objects();
+  } catch (const Failure& Unhandled) {
+    Unhandled_Exception_Terminate(Unhandled.Record());
+  } catch (...) {
+    Unhandled_Exception_Terminate(Foreign_Exception_Record());
+  }
+  End_Process(0);
+}
+
+// Finalizes one object. A fault in it counts as a failure of that object, so that the
+// objects after it are still finalized. Returns what it raised, if anything.
+std::optional<Failure_Record> Finalize_One(void (*Finalize)()) {
+  try {
+    if (Platform::Run_Guarded(Finalize)) return std::nullopt;
+    return Failure_From_Signal_Handler();
+  } catch (const Failure& During_Finalization) {
+    return During_Finalization.Record();
+  } catch (...) {
+    return Foreign_Exception_Record();
+  }
+}
+
+void Report_Fault() {
+  Unhandled_Exception_Terminate(Failure_From_Signal_Handler());
+}
+
+}  // namespace
+
+void Run_Program(int Argument_Count, char** Arguments, const Program_Parts& Parts) {
+  (void)Argument_Count;
+  (void)Arguments;
+  Platform::Reset_Floating_Point();
+  Platform::Install_Fault_Hook(&Fault_Handler);
+  Running_Program = &Parts;
+  // A fault abandons the step it hit; the failure it raised is then reported, and a fault
+  // during that report's finalization takes its place. A fault once the report has begun
+  // would recur without end: the process ends at once instead.
+  void (*Step)() = &Run_Lifecycle;
+  while (!Platform::Run_Guarded(Step)) {
+    if (Report_Begun) Platform::Exit_Immediately(1);
+    Step = &Report_Fault;
+  }
+  Platform::Exit_Immediately(1);  // every step ends the process itself
+}
+
+void Register_Finalization(void (*Finalize)()) {
+  if (Registered_Count == Registered_Finalizers.size()) Raise_Here(PROGRAM_ERROR);
+  Registered_Finalizers[Registered_Count++] = Finalize;
+}
+
+void Finalize_Library_Objects() {
+  std::optional<Failure_Record> First_Failure;
+  for (std::size_t Index = Registered_Count; Index != 0; --Index) {
+    const std::optional<Failure_Record> Failed = Finalize_One(Registered_Finalizers[Index - 1]);
+    if (!First_Failure) First_Failure = Failed;
+  }
+  if (!First_Failure) return;
+  if (First_Failure->Msg_Length != 0) {
+    Raise_Exception(PROGRAM_ERROR, Exception_Message(*First_Failure));
+  }
+
+  constexpr std::string_view Prefix = "exception ";
+  constexpr std::string_view Suffix = " raised during finalization";
+  const std::string_view Name = Exception_Name(*First_Failure);
+  char Message[Max_Message_Length];
+  std::size_t Length = 0;
+  for (const std::string_view Piece : {Prefix, Name, Suffix}) {
+    Length += Piece.copy(Message + Length, Max_Message_Length - Length);
+  }
+  Raise_Exception(PROGRAM_ERROR, std::string_view(Message, Length));
+}
+
+bool Finalization_Done() {
+  return Finalization_Has_Run_For_Report;
+}
+
+void Unhandled_Exception_Terminate(const Failure_Record& Unhandled) {
+  Failure_Record Reported = Unhandled;
+  if (!Finalization_Has_Run_For_Report) {
+    Finalization_Has_Run_For_Report = true;
+    try {
+      Finalize_Library_Objects();
+    } catch (const Failure& During_Finalization) {
+      Reported = During_Finalization.Record();
+    }
+  }
+  Report_Begun = true;
+  Write_Report(Reported);
+  End_Process(1);
+}
+
+}  // namespace Console

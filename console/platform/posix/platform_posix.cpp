@@ -1,0 +1,224 @@
+// The platform layer on POSIX systems (Linux first): standard streams through read and
+// write, the C heap, and faults arriving as signals.
+//
+// Signal safety: `On_Fault_Signal` and everything it calls (the fault callback, the fault
+// table, the failure record, `Leave_To_Guard`) runs inside a signal handler. It may only
+// touch static data and make async-signal-safe calls; it never allocates, locks or throws,
+// and it leaves by siglongjmp to the guarded frame. `Exit_Immediately` is signal-safe too.
+#include <fenv.h>
+#include <malloc.h>
+#include <poll.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "platform/guard_chain.h"
+#include "platform/platform.h"
+
+namespace Console::Platform {
+namespace {
+
+int Descriptor_Of(Standard_Stream Stream) {
+  switch (Stream) {
+    case Standard_Stream::Input:
+      return STDIN_FILENO;
+    case Standard_Stream::Output:
+      return STDOUT_FILENO;
+    case Standard_Stream::Error:
+      return STDERR_FILENO;
+  }
+  return -1;
+}
+
+// A parent may leave a standard stream non-blocking: "try again later" is no failure, so
+// wait until the descriptor is ready. False when even waiting fails.
+bool Wait_Until_Ready(int Descriptor, short Events) {
+  pollfd Watch{Descriptor, Events, 0};
+  for (;;) {
+    if (::poll(&Watch, 1, -1) >= 0) return true;
+    if (errno != EINTR) return false;
+  }
+}
+
+bool Is_Try_Again(int Error) {
+  return Error == EAGAIN || Error == EWOULDBLOCK;
+}
+
+Fault_Callback Fault_Callback_Installed = nullptr;
+
+// A stack overflow leaves no room on the thread's own stack; the handler runs here instead.
+// Static, so that it never comes from the heap.
+alignas(16) unsigned char Fault_Stack[64 * 1024];
+
+constexpr int Fault_Signals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP,
+#ifdef SIGSTKFLT
+                                 SIGSTKFLT
+#endif
+};
+
+// Which row of the fault table a signal stands for. A code that the table does not list
+// (an inexact result, an illegal instruction, a breakpoint) ends as "unhandled signal".
+std::uint32_t Fault_Code_For(int Signal, int Code) {
+  switch (Signal) {
+    case SIGSEGV:
+      return Fault_Code::Access_Violation;
+    case SIGBUS:
+      return Code == BUS_ADRALN ? Fault_Code::Datatype_Misalignment : Fault_Code::Access_Violation;
+    case SIGFPE:
+      switch (Code) {
+        case FPE_INTDIV:
+          return Fault_Code::Integer_Divide_By_Zero;
+        case FPE_INTOVF:
+          return Fault_Code::Integer_Overflow;
+        case FPE_FLTDIV:
+          return Fault_Code::Float_Divide_By_Zero;
+        case FPE_FLTOVF:
+          return Fault_Code::Float_Overflow;
+        case FPE_FLTUND:
+          return Fault_Code::Float_Underflow;
+        case FPE_FLTINV:
+          return Fault_Code::Float_Invalid_Operation;
+        case FPE_FLTSUB:
+          return Fault_Code::Array_Bounds_Exceeded;
+        default:
+          return Fault_Code::Float_Inexact_Result;
+      }
+    case SIGILL:
+      return Code == ILL_PRVOPC || Code == ILL_PRVREG ? Fault_Code::Privileged_Instruction
+                                                      : Fault_Code::Illegal_Instruction;
+    case SIGTRAP:
+      return Code == TRAP_TRACE ? Fault_Code::Single_Step : Fault_Code::Breakpoint;
+#ifdef SIGSTKFLT
+    case SIGSTKFLT:
+      return Fault_Code::Float_Stack_Check;
+#endif
+  }
+  return 0;
+}
+
+void On_Fault_Signal(int Signal, siginfo_t* Info, void*) {
+  // A signal that a process sent (kill, sigqueue, tgkill) is no fault, and a fault with no
+  // guard to go to has nowhere to be reported: both take the default action.
+  if (Info->si_code <= 0 || !Guard_Active()) {
+    ::signal(Signal, SIG_DFL);
+    ::raise(Signal);
+    return;
+  }
+  const Fault_Report Fault{Fault_Code_For(Signal, Info->si_code),
+                           reinterpret_cast<std::uintptr_t>(Info->si_addr)};
+  Fault_Callback_Installed(Fault);
+}
+
+}  // namespace
+
+long Read(Standard_Stream Stream, unsigned char* Buffer, std::size_t Capacity) {
+  const int Descriptor = Descriptor_Of(Stream);
+  for (;;) {
+    const ssize_t Count = ::read(Descriptor, Buffer, Capacity);
+    if (Count >= 0) return static_cast<long>(Count);
+    if (Is_Try_Again(errno)) {
+      if (!Wait_Until_Ready(Descriptor, POLLIN)) return Read_Failed;
+    } else if (errno != EINTR) {
+      return Read_Failed;
+    }
+  }
+}
+
+bool Write(Standard_Stream Stream, const char* Data, std::size_t Length) {
+  const int Descriptor = Descriptor_Of(Stream);
+  while (Length != 0) {
+    const ssize_t Count = ::write(Descriptor, Data, Length);
+    if (Count < 0) {
+      if (Is_Try_Again(errno)) {
+        if (!Wait_Until_Ready(Descriptor, POLLOUT)) return false;
+        continue;
+      }
+      if (errno == EINTR) continue;
+      return false;  // EPIPE, ENOSPC, EFBIG past a size limit, EBADF, ...
+    }
+    if (Count == 0) return false;
+    Data += Count;
+    Length -= static_cast<std::size_t>(Count);
+  }
+  return true;
+}
+
+bool Is_Regular_File(Standard_Stream Stream) {
+  struct stat Status;
+  return ::fstat(Descriptor_Of(Stream), &Status) == 0 && S_ISREG(Status.st_mode);
+}
+
+void Give_Back_Input(std::size_t Unread) {
+  if (Unread != 0) (void)::lseek(STDIN_FILENO, -static_cast<off_t>(Unread), SEEK_CUR);
+}
+
+void Keep_Write_Failures_From_Ending_Process() {
+  struct sigaction Action = {};
+  Action.sa_handler = SIG_IGN;
+  sigemptyset(&Action.sa_mask);
+  ::sigaction(SIGPIPE, &Action, nullptr);
+  // Past a file-size limit the write then fails with EFBIG instead.
+  ::sigaction(SIGXFSZ, &Action, nullptr);
+}
+
+void Reset_Floating_Point() {
+  ::fesetenv(FE_DFL_ENV);
+}
+
+const char* Environment_Value(const char* Name) {
+  return std::getenv(Name);
+}
+
+void* Heap_Take(std::size_t Size, std::size_t Alignment) {
+  if (Alignment == 0) return std::malloc(Size);
+  void* Block = nullptr;
+  return ::posix_memalign(&Block, Alignment, Size) == 0 ? Block : nullptr;
+}
+
+std::size_t Heap_Usable_Size(void* Block, std::size_t) {
+  return ::malloc_usable_size(Block);
+}
+
+void Heap_Release(void* Block, std::size_t) {
+  std::free(Block);
+}
+
+void Install_Fault_Hook(Fault_Callback Callback) {
+  Fault_Callback_Installed = Callback;
+
+  stack_t Stack = {};
+  Stack.ss_sp = Fault_Stack;
+  Stack.ss_size = sizeof Fault_Stack;
+  ::sigaltstack(&Stack, nullptr);
+
+  struct sigaction Action = {};
+  Action.sa_sigaction = &On_Fault_Signal;
+  // SA_NODEFER: the probe of the fault handler may fault once more inside it.
+  Action.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_NODEFER;
+  sigemptyset(&Action.sa_mask);
+  sigset_t Handled;
+  sigemptyset(&Handled);
+  for (const int Signal : Fault_Signals) {
+    ::sigaction(Signal, &Action, nullptr);
+    sigaddset(&Handled, Signal);
+  }
+  // The mask survives exec: a fault signal that the parent blocked would kill the process
+  // at once, past the handler.
+  ::sigprocmask(SIG_UNBLOCK, &Handled, nullptr);
+}
+
+void Recover_From_Fault() {}
+
+void Exit_Process(int Status) {
+  std::exit(Status);
+}
+
+void Exit_Immediately(int Status) {
+  ::_exit(Status);
+}
+
+}  // namespace Console::Platform

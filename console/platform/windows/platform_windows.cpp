@@ -1,0 +1,219 @@
+// The platform layer on Windows: standard streams through the C runtime's descriptors (so
+// that its text mode turns a carriage return and line feed into one line feed, and back),
+// the C heap, and faults arriving as structured exceptions that nothing handled.
+//
+// Conditions of the POSIX layer that have no counterpart here, so nothing is done for them:
+// a signal mask inherited from the parent, a standard stream left non-blocking (anonymous
+// pipes and consoles block), a file-size limit and the signals of a broken pipe or a size
+// limit (the write itself fails).
+//
+// Fault safety: `On_Unhandled_Exception` and everything it calls (the fault callback, the
+// fault table, the failure record, `Leave_To_Guard`) runs inside an exception filter. It
+// touches only static data, never allocates, locks or throws, and leaves by longjmp to the
+// guarded frame.
+#include <float.h>
+#include <io.h>
+#include <malloc.h>
+#include <windows.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/guard_chain.h"
+#include "platform/platform.h"
+
+namespace Console::Platform {
+namespace {
+
+int Descriptor_Of(Standard_Stream Stream) {
+  switch (Stream) {
+    case Standard_Stream::Input:
+      return 0;
+    case Standard_Stream::Output:
+      return 1;
+    case Standard_Stream::Error:
+      return 2;
+  }
+  return -1;
+}
+
+Fault_Callback Fault_Callback_Installed = nullptr;
+bool Stack_Overflowed = false;
+
+// Room that Windows keeps on the stack for the filter after a stack overflow.
+constexpr ULONG Fault_Stack_Guarantee = 64 * 1024;
+
+LONG WINAPI On_Unhandled_Exception(EXCEPTION_POINTERS* Exception) {
+  if (!Guard_Active()) return EXCEPTION_CONTINUE_SEARCH;
+  const EXCEPTION_RECORD& Record = *Exception->ExceptionRecord;
+  Fault_Report Fault{static_cast<std::uint32_t>(Record.ExceptionCode), 0};
+  if (Record.ExceptionCode == EXCEPTION_ACCESS_VIOLATION && Record.NumberParameters >= 2) {
+    Fault.Data_Address = static_cast<std::uintptr_t>(Record.ExceptionInformation[1]);
+  }
+  if (Record.ExceptionCode == EXCEPTION_STACK_OVERFLOW) Stack_Overflowed = true;
+  Fault_Callback_Installed(Fault);
+  return EXCEPTION_CONTINUE_SEARCH;
+}
+
+// Where standard input stood before its last read, and how many characters that read
+// delivered, for giving back what was not used. Text mode delivers each carriage return
+// and line feed pair as one line feed, so the position is found by walking the raw bytes.
+__int64 Input_Position_Before_Read = -1;
+std::size_t Input_Delivered = 0;
+
+// The raw bytes of standard input from its current position, read through the handle.
+class Raw_Input {
+ public:
+  explicit Raw_Input(HANDLE Handle) : Handle_(Handle) {}
+  // The next byte, or -1 at the end of the file or on a failed read.
+  int Next() {
+    if (Position_ == Count_) {
+      DWORD Count = 0;
+      if (!::ReadFile(Handle_, Buffer_, sizeof Buffer_, &Count, nullptr) || Count == 0) return -1;
+      Count_ = Count;
+      Position_ = 0;
+    }
+    return Buffer_[Position_++];
+  }
+  int Peek() {
+    const int Byte = Next();
+    if (Byte >= 0) --Position_;
+    return Byte;
+  }
+
+ private:
+  HANDLE Handle_;
+  unsigned char Buffer_[4096];
+  DWORD Position_ = 0;
+  DWORD Count_ = 0;
+};
+
+// Blocks aligned above the heap's own alignment keep the address of the block they were
+// cut from just in front of them.
+struct Aligned_Header {
+  void* Original;
+};
+
+void* Take_Aligned(std::size_t Size, std::size_t Alignment) {
+  const std::size_t Extra = Alignment + sizeof(Aligned_Header);
+  if (Size > SIZE_MAX - Extra) return nullptr;
+  void* Original = std::malloc(Size + Extra);
+  if (Original == nullptr) return nullptr;
+  const std::uintptr_t First = reinterpret_cast<std::uintptr_t>(Original) + sizeof(Aligned_Header);
+  const std::uintptr_t Aligned =
+      (First + Alignment - 1) & ~(static_cast<std::uintptr_t>(Alignment) - 1);
+  reinterpret_cast<Aligned_Header*>(Aligned)[-1].Original = Original;
+  return reinterpret_cast<void*>(Aligned);
+}
+
+void* Original_Of(void* Block) {
+  return static_cast<Aligned_Header*>(Block)[-1].Original;
+}
+
+}  // namespace
+
+long Read(Standard_Stream Stream, unsigned char* Buffer, std::size_t Capacity) {
+  const int Descriptor = Descriptor_Of(Stream);
+  const unsigned int Request =
+      Capacity > 0x7FFF'FFFF ? 0x7FFF'FFFFu : static_cast<unsigned int>(Capacity);
+  if (Stream == Standard_Stream::Input) Input_Position_Before_Read = ::_telli64(Descriptor);
+  const int Count = ::_read(Descriptor, Buffer, Request);
+  if (Stream == Standard_Stream::Input) Input_Delivered = Count > 0 ? static_cast<std::size_t>(Count) : 0;
+  return Count < 0 ? Read_Failed : static_cast<long>(Count);
+}
+
+bool Write(Standard_Stream Stream, const char* Data, std::size_t Length) {
+  while (Length != 0) {
+    const unsigned int Request =
+        Length > 0x7FFF'FFFF ? 0x7FFF'FFFFu : static_cast<unsigned int>(Length);
+    const int Count = ::_write(Descriptor_Of(Stream), Data, Request);
+    if (Count <= 0) return false;
+    Data += Count;
+    Length -= static_cast<std::size_t>(Count);
+  }
+  return true;
+}
+
+bool Is_Regular_File(Standard_Stream Stream) {
+  const HANDLE Handle = reinterpret_cast<HANDLE>(::_get_osfhandle(Descriptor_Of(Stream)));
+  return Handle != INVALID_HANDLE_VALUE && ::GetFileType(Handle) == FILE_TYPE_DISK;
+}
+
+void Give_Back_Input(std::size_t Unread) {
+  if (Unread == 0 || Unread > Input_Delivered || Input_Position_Before_Read < 0) return;
+  const HANDLE Handle = reinterpret_cast<HANDLE>(::_get_osfhandle(0));
+  LARGE_INTEGER Start;
+  Start.QuadPart = Input_Position_Before_Read;
+  if (Handle == INVALID_HANDLE_VALUE || !::SetFilePointerEx(Handle, Start, nullptr, FILE_BEGIN)) {
+    return;
+  }
+  // Walk as many characters as text mode delivered and the reader used.
+  Raw_Input Raw(Handle);
+  __int64 Used_Bytes = 0;
+  for (std::size_t Used = Input_Delivered - Unread; Used != 0; --Used) {
+    const int Byte = Raw.Next();
+    if (Byte < 0) break;
+    ++Used_Bytes;
+    if (Byte == '\r' && Raw.Peek() == '\n') {
+      (void)Raw.Next();
+      ++Used_Bytes;
+    }
+  }
+  (void)::_lseeki64(0, Input_Position_Before_Read + Used_Bytes, SEEK_SET);
+}
+
+// Windows has no signal for a broken pipe or a size limit: the write itself fails.
+void Keep_Write_Failures_From_Ending_Process() {}
+
+void Reset_Floating_Point() {
+  ::_fpreset();
+  unsigned int Control = 0;
+  ::_controlfp_s(&Control, _MCW_EM, _MCW_EM);
+}
+
+const char* Environment_Value(const char* Name) {
+#ifdef _MSC_VER
+#pragma warning(suppress : 4996)  // getenv is what atoi-style reading of one variable needs
+#endif
+  return std::getenv(Name);
+}
+
+void* Heap_Take(std::size_t Size, std::size_t Alignment) {
+  return Alignment == 0 ? std::malloc(Size) : Take_Aligned(Size, Alignment);
+}
+
+std::size_t Heap_Usable_Size(void* Block, std::size_t Alignment) {
+  if (Alignment == 0) return ::_msize(Block);
+  void* Original = Original_Of(Block);
+  const std::size_t Offset =
+      static_cast<std::size_t>(static_cast<char*>(Block) - static_cast<char*>(Original));
+  return ::_msize(Original) - Offset;
+}
+
+void Heap_Release(void* Block, std::size_t Alignment) {
+  std::free(Alignment == 0 ? Block : Original_Of(Block));
+}
+
+void Install_Fault_Hook(Fault_Callback Callback) {
+  Fault_Callback_Installed = Callback;
+  ULONG Guarantee = Fault_Stack_Guarantee;
+  ::SetThreadStackGuarantee(&Guarantee);
+  ::SetUnhandledExceptionFilter(&On_Unhandled_Exception);
+}
+
+void Recover_From_Fault() {
+  // The guard page that the overflow used up is put back for the rest of the run.
+  if (Stack_Overflowed) ::_resetstkoflw();
+  Stack_Overflowed = false;
+}
+
+void Exit_Process(int Status) {
+  std::exit(Status);
+}
+
+void Exit_Immediately(int Status) {
+  std::_Exit(Status);
+}
+
+}  // namespace Console::Platform

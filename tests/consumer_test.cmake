@@ -1,0 +1,55 @@
+# Installs the runtime into a fresh prefix, builds the consumer project against it, and
+# checks the consumer's dialogue, its report on bad input and its use of the allowance.
+# Run by CTest with -D PROBES_BUILD_DIR, CONSUMER_SOURCE_DIR, WORK_DIR, CMAKE_GENERATOR,
+# CXX_COMPILER, CXX_FLAGS, LINKER_FLAGS and BUILD_TYPE.
+file(REMOVE_RECURSE ${WORK_DIR})
+set(prefix ${WORK_DIR}/prefix)
+
+function(run_or_fail)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${ARGN}\nfailed (${status}):\n${out}\n${err}")
+  endif()
+endfunction()
+
+run_or_fail(${CMAKE_COMMAND} --install ${PROBES_BUILD_DIR} --prefix ${prefix})
+foreach(installed bin/dispatch_probe bin/shift_probe include/console/number_io.h
+        lib/cmake/Console/ConsoleConfig.cmake)
+  if(NOT EXISTS ${prefix}/${installed} AND NOT EXISTS ${prefix}/${installed}.exe)
+    message(FATAL_ERROR "not installed: ${installed}")
+  endif()
+endforeach()
+foreach(private platform/platform.h input/input_stream.h)
+  file(GLOB_RECURSE leaked ${prefix}/include/*/${private})
+  if(leaked)
+    message(FATAL_ERROR "a private header was installed: ${leaked}")
+  endif()
+endforeach()
+
+run_or_fail(${CMAKE_COMMAND} -S ${CONSUMER_SOURCE_DIR} -B ${WORK_DIR}/build -G ${CMAKE_GENERATOR}
+  -D CMAKE_PREFIX_PATH=${prefix} -D CMAKE_CXX_COMPILER=${CXX_COMPILER}
+  "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}" "-DCMAKE_EXE_LINKER_FLAGS=${LINKER_FLAGS}"
+  -D CMAKE_BUILD_TYPE=${BUILD_TYPE})
+run_or_fail(${CMAKE_COMMAND} --build ${WORK_DIR}/build)
+
+# check(NAME INPUT LIMIT EXPECTED_STATUS EXPECTED_OUTPUT ERROR_REGEX): LIMIT "-" leaves
+# VORN_MEMORY_LIMIT unset.
+function(check name input limit expected_status expected_output error_regex)
+  file(WRITE ${WORK_DIR}/${name}.in "${input}")
+  if(limit STREQUAL "-")
+    set(environment ${CMAKE_COMMAND} -E env --unset=VORN_MEMORY_LIMIT)
+  else()
+    set(environment ${CMAKE_COMMAND} -E env VORN_MEMORY_LIMIT=${limit})
+  endif()
+  execute_process(COMMAND ${environment} ${WORK_DIR}/build/echo_number
+    INPUT_FILE ${WORK_DIR}/${name}.in RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT status STREQUAL expected_status OR NOT out STREQUAL expected_output
+     OR NOT err MATCHES "${error_regex}")
+    message(FATAL_ERROR "${name}: status ${status}, output [${out}], error [${err}]")
+  endif()
+endfunction()
+
+check(dialogue "-42\n" - 0 "Number: \nYou typed -42\n" "^$")
+check(bad_input "x\n" - 1 "Number: \n"
+  "^\nraised CORE\\.IO_EXCEPTIONS\\.DATA_ERROR : [a-z_]+\\.cpp:[0-9]+ instantiated at [a-z_]+\\.cpp:[0-9]+\n$")
+check(heap_limit "5\n" 0 1 "Number: \n" "^\nraised STORAGE_ERROR : heap memory limit exceeded\n$")

@@ -1,0 +1,126 @@
+// A program on the console runtime that raises, faults, allocates or fails to finalize as
+// its first argument asks, after writing an open line to standard output.
+#include <signal.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <string>
+#include <string_view>
+
+#include <console/failure.h>
+#include <console/lifecycle.h>
+#include <console/text_output.h>
+
+namespace {
+
+using namespace Console;
+
+std::string_view Scenario;
+int Scenario_Signal = 0;
+int Scenario_Code = 0;
+std::uintptr_t Scenario_Address = 0;
+int Finalizer_Failures_Left = 1;
+int Second_Finalizer_Failures_Left = 1;
+
+// Results kept here so that the optimiser cannot drop the work that made them.
+volatile int Kept_Value;
+volatile int Zero = 0;
+void* volatile Kept_Block;
+
+__attribute__((noinline, no_sanitize("address", "undefined"))) int Read_Through(int* Pointer) {
+  return *static_cast<volatile int*>(Pointer);
+}
+
+__attribute__((noinline, no_sanitize("undefined"))) int Divide(int Dividend, int Divisor) {
+  return Dividend / Divisor;
+}
+
+__attribute__((noinline, no_sanitize("address"))) int Recurse(int Depth) {
+  volatile char Frame[64];
+  Frame[0] = static_cast<char>(Depth);
+  if (Frame[0] == 1 && Depth < 0) return 0;
+  return Recurse(Depth + 1) + Frame[0];
+}
+
+alignas(4096) unsigned char Data_Pages[2 * 4096];
+
+void Send_Fault_To_Self() {
+  siginfo_t Info;
+  std::memset(&Info, 0, sizeof Info);
+  Info.si_signo = Scenario_Signal;
+  Info.si_code = Scenario_Code;
+  Info.si_addr = reinterpret_cast<void*>(Scenario_Address);
+  syscall(SYS_rt_tgsigqueueinfo, getpid(), gettid(), Scenario_Signal, &Info);
+}
+
+void Failing_Finalizer() {
+  if (Scenario == "finalizer-faults") Kept_Value = Read_Through(nullptr);
+  if (Finalizer_Failures_Left == 0) return;
+  --Finalizer_Failures_Left;
+  if (Scenario == "finalizer-fails-at-normal-end")
+    Raise_Exception(CONSTRAINT_ERROR, "closing the log");
+  Raise_Exception(STORAGE_ERROR, "");
+}
+
+// Registered after `Failing_Finalizer`, so finalized before it.
+void Second_Failing_Finalizer() {
+  if (Second_Finalizer_Failures_Left == 0) return;
+  --Second_Finalizer_Failures_Left;
+  Raise_Exception(CONSTRAINT_ERROR, "closing the cache");
+}
+
+void Elaborate() {
+  if (Scenario.starts_with("finalizer")) Register_Finalization(&Failing_Finalizer);
+  if (Scenario == "finalizers-fail-twice") Register_Finalization(&Second_Failing_Finalizer);
+}
+
+void Main() {
+  Put("open line");
+  if (Scenario == "empty-message") Raise_Exception(CONSTRAINT_ERROR, "");
+  if (Scenario == "long-message") Raise_Exception(PROGRAM_ERROR, std::string(250, 'm'));
+  if (Scenario == "location-197") Raise_With_Location(CONSTRAINT_ERROR, std::string(197, 'f'), 7);
+  if (Scenario == "location-198") Raise_With_Location(CONSTRAINT_ERROR, std::string(198, 'f'), 123);
+  if (Scenario == "finalizer-fails-on-report-path") Raise_Exception(DATA_ERROR, "bad data");
+  if (Scenario == "null-dereference") Kept_Value = Read_Through(nullptr);
+  if (Scenario == "divide-by-zero") Kept_Value = Divide(Kept_Value + 1000, Zero);
+  if (Scenario == "stack-overflow") Kept_Value = Recurse(0);
+  if (Scenario == "jump-to-data") reinterpret_cast<void (*)()>(Data_Pages)();
+  if (Scenario == "signal") Send_Fault_To_Self();
+  if (Scenario == "new-array") {
+    Kept_Block = new char[8192];
+    delete[] static_cast<char*>(Kept_Block);
+  }
+  if (Scenario == "new-aligned") {
+    struct alignas(64) Aligned {
+      char Bytes[64];
+    };
+    Kept_Block = new Aligned;
+    delete static_cast<Aligned*>(Kept_Block);
+  }
+  if (Scenario == "new-nothrow") {
+    Kept_Block = new (std::nothrow) char[8192];
+    Put(Kept_Block == nullptr ? " null" : " block");
+    delete[] static_cast<char*>(Kept_Block);
+  }
+}
+
+}  // namespace
+
+int main(int Argument_Count, char** Arguments) {
+  if (Argument_Count > 1) Scenario = Arguments[1];
+  if (Argument_Count > 4) {
+    Scenario_Signal = std::atoi(Arguments[2]);
+    Scenario_Code = std::atoi(Arguments[3]);
+    // "readable+N" stands for an address N bytes into a page whose next page this program
+    // can read.
+    const std::string_view Address = Arguments[4];
+    Scenario_Address = Address.starts_with("readable+")
+                           ? reinterpret_cast<std::uintptr_t>(Data_Pages) +
+                                 std::strtoull(Arguments[4] + 9, nullptr, 0)
+                           : std::strtoull(Arguments[4], nullptr, 0);
+  }
+  Run_Program(Argument_Count, Arguments, {&Elaborate, &Main});
+}

@@ -1,0 +1,112 @@
+// How both programs end: normally, on broken standard streams, on a keyboard interrupt,
+// and with the reports of failures raised and of finalizers that fail.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+
+#include "support/program_run.h"
+#include "support/report_patterns.h"
+
+namespace {
+
+using namespace Test_Support;
+
+struct Program_Case {
+  const char* Program;
+  std::string Prompt;
+  std::string Ending_Answer;  // an answer at the first prompt that ends the program
+};
+
+const Program_Case Programs[] = {
+    {DISPATCH_PROBE, First_Prompt, "9\n"},
+    {SHIFT_PROBE, Positive_Prompt, "0\n"},
+};
+
+void Expect_Report(const Outcome& Result, const std::string& Pattern) {
+  EXPECT_TRUE(std::regex_match(Result.Error, std::regex(Pattern)))
+      << "standard error: " << Result.Error;
+  EXPECT_EQ(Result.Exit_Status, 1);
+}
+
+TEST(Lifecycle, Broken_Standard_Streams_End_With_Their_Reports) {
+  for (const Program_Case& Each : Programs) {
+    SCOPED_TRACE(Each.Program);
+    Invocation Call(Each.Program);
+    Call.Input = Each.Ending_Answer;
+
+    Call.Output_As = Output_Kind::Closed;
+    Expect_Report(Run_To_End(Call), Device_Error);
+
+    Call.Output_As = Output_Kind::Full;
+    Expect_Report(Run_To_End(Call), Device_Error);
+
+    Call.Output_As = Output_Kind::Pipe;
+    Call.Input = "x\n";
+    Call.Error_As = Output_Kind::Closed;
+    const Outcome Without_Error_Stream = Run_To_End(Call);
+    EXPECT_EQ(Without_Error_Stream.Output, Each.Prompt + "\n");
+    EXPECT_EQ(Without_Error_Stream.Exit_Status, 1);
+
+    Call.Error_As = Output_Kind::Pipe;
+    for (const Input_Kind Unreadable : {Input_Kind::Closed, Input_Kind::Directory}) {
+      Call.Input_As = Unreadable;
+      const Outcome Result = Run_To_End(Call);
+      EXPECT_EQ(Result.Output, Each.Prompt + "\n");
+      Expect_Report(Result, Device_Error);
+    }
+  }
+}
+
+TEST(Lifecycle, A_Reader_Gone_While_The_Prompt_Line_Is_Open_Fails_The_Closing_Line_End) {
+  for (const Program_Case& Each : Programs) {
+    SCOPED_TRACE(Each.Program);
+    Child Program(Through_Pipe(Each.Program));
+    ASSERT_TRUE(Program.Wait_For_Output(Each.Prompt));
+    Program.Close_Output();
+    Program.Write_Input(Each.Ending_Answer);
+    Expect_Report(Program.Finish(), Report("PROGRAM_ERROR", Place));
+  }
+}
+
+TEST(Lifecycle, Reports_Failures_Exactly) {
+  struct Case {
+    std::string Scenario;
+    std::string Error;  // exact
+  };
+  const Case Cases[] = {
+      {"empty-message", "\nraised CONSTRAINT_ERROR\n"},
+      {"long-message", "\nraised PROGRAM_ERROR : " + std::string(200, 'm') + "\n"},
+      {"location-197", "\nraised CONSTRAINT_ERROR : " + std::string(197, 'f') + ":7\n"},
+      {"location-198", "\nraised CONSTRAINT_ERROR : " + std::string(198, 'f') + "\n"},
+      // The normal end fails; the report path's own finalization is the retry.
+      {"finalizer-fails-at-normal-end", "\nraised PROGRAM_ERROR : closing the log\n"},
+      // A fault in a finalizer is its failure: the closer after it still ends the line.
+      {"finalizer-faults", "\nraised PROGRAM_ERROR : EXCEPTION_ACCESS_VIOLATION\n"},
+      // Both fail; the one finalized first gives the message.
+      {"finalizers-fail-twice", "\nraised PROGRAM_ERROR : closing the cache\n"},
+      // The report path's finalization fails: its failure replaces the one reported.
+      {"finalizer-fails-on-report-path",
+       "\nraised PROGRAM_ERROR : exception STORAGE_ERROR raised during finalization\n"},
+  };
+  for (const Case& Each : Cases) {
+    SCOPED_TRACE(Each.Scenario);
+    Invocation Call{CONSOLE_TEST_PROGRAM, {Each.Scenario}};
+    const Outcome Result = Run_To_End(Call);
+    EXPECT_EQ(Result.Output, "open line\n") << "the open line is ended once, before the report";
+    EXPECT_EQ(Result.Error, Each.Error);
+    EXPECT_EQ(Result.Exit_Status, 1);
+  }
+}
+
+TEST(Lifecycle, Seen_Together_The_Streams_Show_Prompt_Empty_Line_And_Report) {
+  Invocation Call(DISPATCH_PROBE);
+  Call.Input = "x\n";
+  const Outcome Result = Run_To_End(Call);
+  const std::string Together = Result.Output + Result.Error;
+  EXPECT_TRUE(std::regex_match(
+      Together, std::regex(First_Prompt + "\n\nraised CORE\\.IO_EXCEPTIONS\\.DATA_ERROR : .*\n")))
+      << Together;
+}
+
+}  // namespace

@@ -1,0 +1,43 @@
+// A byte source over a string for the input stream: it can hand out its bytes in small
+// pieces and report a read error after a given count.
+#pragma once
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "input/input_stream.h"
+
+namespace Test_Support {
+
+class String_Source final : public Console::Byte_Source {
+ public:
+  explicit String_Source(std::string Content, std::size_t Piece_Size = 4096,
+                         std::size_t Fail_After = std::string::npos)
+      : Content_(std::move(Content)), Piece_Size_(Piece_Size), Fail_After_(Fail_After) {}
+
+  long Read(unsigned char* Buffer, std::size_t Capacity) override {
+    if (Position_ >= Fail_After_) return -1;
+    const std::size_t Count =
+        std::min({Capacity, Piece_Size_, Content_.size() - Position_, Fail_After_ - Position_});
+    std::memcpy(Buffer, Content_.data() + Position_, Count);
+    Position_ += Count;
+    return static_cast<long>(Count);
+  }
+
+ private:
+  std::string Content_;
+  std::size_t Piece_Size_;
+  std::size_t Fail_After_;
+  std::size_t Position_ = 0;
+};
+
+/// What a stream still holds: every character up to end of input.
+inline std::string Remaining(Console::Input_Stream& Stream) {
+  std::string Rest;
+  for (int Character; (Character = Stream.Next()) >= 0;)
+    Rest.push_back(static_cast<char>(Character));
+  return Rest;
+}
+
+}  // namespace Test_Support
