@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -56,8 +57,25 @@ void Send_Fault_To_Self() {
   syscall(SYS_rt_tgsigqueueinfo, getpid(), gettid(), Scenario_Signal, &Info);
 }
 
+// A kind whose name lies in memory that cannot be read: writing its report faults.
+const Failure_Kind Unreadable_Kind{reinterpret_cast<const char*>(16)};
+
+[[noreturn]] void Fault_At_Exit() {
+  Kept_Value = Read_Through(nullptr);
+  std::abort();
+}
+
+int Finalizer_Calls = 0;
+
 void Failing_Finalizer() {
+  ++Finalizer_Calls;
   if (Scenario == "finalizer-faults") Kept_Value = Read_Through(nullptr);
+  if (Scenario == "finalizer-throws") throw std::runtime_error("not a failure");
+  // The first fault's probe faults too; the second fault must be decided afresh.
+  if (Scenario == "finalizer-faults-twice") {
+    if (Finalizer_Calls == 1) Kept_Value = Read_Through(nullptr);
+    Send_Fault_To_Self();
+  }
   if (Finalizer_Failures_Left == 0) return;
   --Finalizer_Failures_Left;
   if (Scenario == "finalizer-fails-at-normal-end")
@@ -89,6 +107,10 @@ void Main() {
   if (Scenario == "stack-overflow") Kept_Value = Recurse(0);
   if (Scenario == "jump-to-data") reinterpret_cast<void (*)()>(Data_Pages)();
   if (Scenario == "signal") Send_Fault_To_Self();
+  if (Scenario == "throws") throw std::logic_error("not a failure");
+  if (Scenario == "fault-in-report") Raise_Exception(Unreadable_Kind, "");
+  if (Scenario.starts_with("fault-at-exit")) std::atexit(&Fault_At_Exit);
+  if (Scenario == "fault-at-exit-after-report") Raise_Exception(CONSTRAINT_ERROR, "reported");
   if (Scenario == "new-array") {
     Kept_Block = new char[8192];
     delete[] static_cast<char*>(Kept_Block);
@@ -111,6 +133,11 @@ void Main() {
 
 int main(int Argument_Count, char** Arguments) {
   if (Argument_Count > 1) Scenario = Arguments[1];
+  if (Scenario == "finalizer-faults-twice") {
+    Scenario_Signal = SIGSEGV;
+    Scenario_Code = SEGV_MAPERR;
+    Scenario_Address = reinterpret_cast<std::uintptr_t>(Data_Pages);
+  }
   if (Argument_Count > 4) {
     Scenario_Signal = std::atoi(Arguments[2]);
     Scenario_Code = std::atoi(Arguments[3]);

@@ -51,6 +51,7 @@ TEST(Faults, Each_Signal_Code_Stands_For_Its_Row) {
   };
   const Case Cases[] = {
       {SIGSEGV, SEGV_MAPERR, "readable+0", Overflow},
+      {SIGSEGV, SEGV_MAPERR, "readable+4", Overflow},
       {SIGSEGV, SEGV_MAPERR, "readable+2", Violation},
       {SIGSEGV, SEGV_MAPERR, "0x1001", Violation},
       {SIGSEGV, SEGV_ACCERR, "0x10", Violation},

@@ -83,6 +83,9 @@ TEST(Lifecycle, Reports_Failures_Exactly) {
       {"finalizer-fails-at-normal-end", "\nraised PROGRAM_ERROR : closing the log\n"},
       // A fault in a finalizer is its failure: the closer after it still ends the line.
       {"finalizer-faults", "\nraised PROGRAM_ERROR : EXCEPTION_ACCESS_VIOLATION\n"},
+      // The first fault's probe faults as well; the retry's fault is decided afresh.
+      {"finalizer-faults-twice",
+       "\nraised PROGRAM_ERROR : stack overflow (or erroneous memory access)\n"},
       // Both fail; the one finalized first gives the message.
       {"finalizers-fail-twice", "\nraised PROGRAM_ERROR : closing the cache\n"},
       // The report path's finalization fails: its failure replaces the one reported.

@@ -7,6 +7,8 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -42,6 +44,17 @@ std::string Temporary_File_With(const std::string& Content) {
 
 // In the child, after fork: only async-signal-safe calls until exec.
 [[noreturn]] void Exec(const Invocation& Call, std::vector<char*>& Arguments) {
+  if (Call.Non_Blocking_Input) ::fcntl(0, F_SETFL, ::fcntl(0, F_GETFL) | O_NONBLOCK);
+  if (Call.Non_Blocking_Output) ::fcntl(1, F_SETFL, ::fcntl(1, F_GETFL) | O_NONBLOCK);
+  if (Call.File_Size_Limit >= 0) {
+    const rlimit Limit{static_cast<rlim_t>(Call.File_Size_Limit),
+                       static_cast<rlim_t>(Call.File_Size_Limit)};
+    ::setrlimit(RLIMIT_FSIZE, &Limit);
+  }
+  sigset_t Blocked;
+  sigemptyset(&Blocked);
+  for (const int Signal : Call.Blocked_Signals) sigaddset(&Blocked, Signal);
+  ::sigprocmask(SIG_BLOCK, &Blocked, nullptr);
   for (const auto& Name : Call.Unset_Environment) ::unsetenv(Name.c_str());
   for (const auto& [Name, Value] : Call.Environment) ::setenv(Name.c_str(), Value.c_str(), 1);
   ::execv(Call.Program.c_str(), Arguments.data());
@@ -73,10 +86,12 @@ void Place(int Descriptor, int Target) {
   }
 }
 
-int Output_Descriptor(Output_Kind Kind, int Pipe_Write_End, int Full_Device) {
+int Output_Descriptor(Output_Kind Kind, int Pipe_Write_End, int Full_Device, int File) {
   switch (Kind) {
     case Output_Kind::Pipe:
       return Pipe_Write_End;
+    case Output_Kind::Regular_File:
+      return File;
     case Output_Kind::Full:
       return Full_Device;
     case Output_Kind::Closed:
@@ -126,14 +141,19 @@ Child::Child(const Invocation& Call) {
   }
   if (Call.Input_As == Input_Kind::Directory) Input_Descriptor = Open_Before_Fork("/", O_RDONLY);
   if (Call.Input_As == Input_Kind::Pipe) Input_Descriptor = Input_Pipe[0];
+  if (Call.Input_As == Input_Kind::Descriptor) Input_Descriptor = Call.Input_Descriptor;
   const int Full_Device = Open_Before_Fork("/dev/full", O_WRONLY);
+  if (Call.Output_As == Output_Kind::Regular_File) {
+    Output_File_Name_ = Temporary_File_With("");
+    Output_File_ = Open_Before_Fork(Output_File_Name_.c_str(), O_WRONLY | O_TRUNC);
+  }
 
   Process_ = ::fork();
   if (Process_ < 0) Fail("fork");
   if (Process_ == 0) {
     Place(Input_Descriptor, 0);
-    Place(Output_Descriptor(Call.Output_As, Output_Pipe[1], Full_Device), 1);
-    Place(Output_Descriptor(Call.Error_As, Error_Pipe[1], Full_Device), 2);
+    Place(Output_Descriptor(Call.Output_As, Output_Pipe[1], Full_Device, Output_File_), 1);
+    Place(Output_Descriptor(Call.Error_As, Error_Pipe[1], Full_Device, Output_File_), 2);
     Exec(Call, Arguments);
   }
 
@@ -151,6 +171,8 @@ Child::Child(const Invocation& Call) {
 }
 
 Child::~Child() {
+  Close_If_Open(Output_File_);
+  if (!Output_File_Name_.empty()) ::unlink(Output_File_Name_.c_str());
   Close_If_Open(Input_);
   Close_If_Open(Output_);
   Close_If_Open(Error_);
@@ -226,6 +248,12 @@ Outcome Child::Finish() {
   ::waitpid(Process_, &Status, 0);
   Process_ = -1;
   Record_Status(Status, Collected_);
+  if (Output_File_ >= 0) {
+    Close_If_Open(Output_File_);
+    int Written = Open_Before_Fork(Output_File_Name_.c_str(), O_RDONLY);
+    while (Read_Some(Written, Collected_.Output)) {
+    }
+  }
   return Collected_;
 }
 

@@ -1,6 +1,8 @@
 // Runs a real program as a child process: standard input from a regular file, a pipe, a
-// closed descriptor or a directory; standard output and error captured through pipes,
-// closed, or sent to /dev/full; or all three on a pseudo-terminal.
+// closed descriptor, a directory or a descriptor the test holds; standard output and error
+// captured through pipes or a regular file, closed, or sent to /dev/full; or all three on a
+// pseudo-terminal. The child can inherit what a careless parent leaves behind: blocked
+// signals, non-blocking streams, a file-size limit.
 #pragma once
 
 #include <sys/types.h>
@@ -12,8 +14,8 @@
 
 namespace Test_Support {
 
-enum class Input_Kind { Regular_File, Pipe, Closed, Directory };
-enum class Output_Kind { Pipe, Closed, Full };
+enum class Input_Kind { Regular_File, Pipe, Closed, Directory, Descriptor };
+enum class Output_Kind { Pipe, Closed, Full, Regular_File };
 
 struct Invocation {
   explicit Invocation(std::string Program_Path, std::vector<std::string> Program_Arguments = {})
@@ -25,8 +27,15 @@ struct Invocation {
   Input_Kind Input_As = Input_Kind::Regular_File;
   Output_Kind Output_As = Output_Kind::Pipe;
   Output_Kind Error_As = Output_Kind::Pipe;
+  int Input_Descriptor = -1;  // for Input_Kind::Descriptor; the test keeps it open
   std::map<std::string, std::string> Environment;  // set in the child, over the parent's
   std::vector<std::string> Unset_Environment;
+
+  // What the parent leaves behind for the program.
+  std::vector<int> Blocked_Signals;
+  bool Non_Blocking_Input = false;
+  bool Non_Blocking_Output = false;
+  long long File_Size_Limit = -1;  // bytes; -1 for none
 };
 
 struct Outcome {
@@ -66,7 +75,8 @@ class Child {
   void Close_Output();
   pid_t Process() const { return Process_; }
 
-  /// Closes the input, collects the rest of both outputs and waits for the end.
+  /// Closes the input, collects the rest of both outputs (or reads the output file back)
+  /// and waits for the end.
   Outcome Finish();
   const std::string& Output() const { return Collected_.Output; }
 
@@ -75,6 +85,8 @@ class Child {
   int Input_ = -1;
   int Output_ = -1;
   int Error_ = -1;
+  int Output_File_ = -1;  // standard output as a regular file, read back at the end
+  std::string Output_File_Name_;
   Outcome Collected_;
 };
 
