@@ -1,9 +1,9 @@
 // The one-bit shifts and rotations of an `Unsigned_32`.
 #pragma once
 
-#include <bit>
-
 #include <console/number_types.h>
+
+#include <bit>
 
 namespace Bit_Operations {
 

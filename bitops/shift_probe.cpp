@@ -1,12 +1,13 @@
 // shift_probe: shows the one-bit shifts and rotations of a number, and its and, or and xor
 // with a second one.
+#include <console/lifecycle.h>
+#include <console/number_io.h>
+#include <console/text_output.h>
+
 #include <array>
 #include <string_view>
 
 #include "bit_operations.h"
-#include <console/lifecycle.h>
-#include <console/number_io.h>
-#include <console/text_output.h>
 
 namespace {
 

@@ -1,9 +1,10 @@
 // dispatch_probe: asks for two positions among six objects of the class pair and shows
 // which body of `Process` the first object's class chooses.
-#include "double_tagged_type.h"
 #include <console/lifecycle.h>
 #include <console/number_io.h>
 #include <console/text_output.h>
+
+#include "double_tagged_type.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 // `T1_Reference`.
 #include "double_tagged_type.h"
 
-#include <new>
-
 #include <console/heap.h>
 #include <console/lifecycle.h>
 #include <console/text_output.h>
+
+#include <new>
 
 namespace Double_Tagged_Type {
 namespace {

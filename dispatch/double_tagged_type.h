@@ -2,9 +2,9 @@
 // chosen by the class of the first operand alone.
 #pragma once
 
-#include <array>
-
 #include <console/failure.h>
+
+#include <array>
 
 namespace Double_Tagged_Type {
 

@@ -1,10 +1,10 @@
 // Location texts: "file:line", the message of a failure raised by a check.
 #pragma once
 
+#include <console/failure.h>
+
 #include <cstddef>
 #include <string_view>
-
-#include <console/failure.h>
 
 namespace Console {
 

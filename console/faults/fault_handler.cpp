@@ -22,6 +22,8 @@ volatile bool Testing_Mark = false;
 // set and never comes back here.
 CONSOLE_UNINSTRUMENTED bool Probe_Readable(std::uintptr_t Address) {
   Testing_Mark = true;
+  // The address comes from the fault itself: there is no pointer to derive it from.
+  // NOLINTNEXTLINE(performance-no-int-to-ptr)
   (void)*reinterpret_cast<const volatile unsigned char*>(Address);
   Testing_Mark = false;
   return true;

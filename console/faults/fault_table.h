@@ -2,9 +2,9 @@
 // by the numbered codes of structured exceptions, shared by every platform.
 #pragma once
 
-#include <cstdint>
-
 #include <console/failure_kinds.h>
+
+#include <cstdint>
 
 #include "platform/platform.h"
 

@@ -1,11 +1,12 @@
 // The heap allowance and the process's allocator.
 #include "heap_allowance.h"
 
+#include <console/failure.h>
+#include <console/heap.h>
+
 #include <algorithm>
 #include <limits>
 
-#include <console/failure.h>
-#include <console/heap.h>
 #include "platform/platform.h"
 
 namespace Console {

@@ -3,11 +3,11 @@
 // (console/heap.h) draw on the process's allowance.
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
-
 #include <console/heap.h>
 #include <console/number_types.h>
+
+#include <cstddef>
+#include <cstdint>
 
 namespace Console {
 

@@ -1,9 +1,10 @@
 // Routes every C++ allocation of a program through the heap allowance: the global
 // operator new and operator delete in all their forms. Linked into the programs only.
+#include <console/failure.h>
+
 #include <cstddef>
 #include <new>
 
-#include <console/failure.h>
 #include "heap_allowance.h"
 
 namespace {

@@ -3,11 +3,12 @@
 // continue it left in the stream.
 #pragma once
 
+#include <console/number_types.h>
+
 #include <cstddef>
 #include <string_view>
 
 #include "input_stream.h"
-#include <console/number_types.h>
 
 namespace Console {
 

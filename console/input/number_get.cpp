@@ -1,11 +1,11 @@
 // The generic reader of numbers: skip, gather, evaluate, check the end.
 #include "number_get.h"
 
+#include <console/failure.h>
+
 #include <initializer_list>
 #include <string_view>
 #include <type_traits>
-
-#include <console/failure.h>
 
 #include "failures/location_text.h"
 #include "literal_gather.h"

@@ -2,10 +2,10 @@
 // digits and the exponent; overflow is checked before it happens.
 #include "number_scan.h"
 
+#include <console/failure.h>
+
 #include <array>
 #include <cstdint>
-
-#include <console/failure.h>
 
 namespace Console {
 namespace {

@@ -2,10 +2,10 @@
 // Every evaluation failure raises CONSTRAINT_ERROR; the readers convert it.
 #pragma once
 
+#include <console/number_types.h>
+
 #include <cstddef>
 #include <string_view>
-
-#include <console/number_types.h>
 
 namespace Console {
 

@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "console_files.h"
-#include "faults/fault_handler.h"
 #include "failures/signal_failure.h"
+#include "faults/fault_handler.h"
 #include "finalization.h"
 #include "input/input_file.h"
 #include "platform/platform.h"

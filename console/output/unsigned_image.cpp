@@ -1,10 +1,10 @@
 // Builds the images of unsigned numbers, from the last digit backwards.
 #include "unsigned_image.h"
 
+#include <console/failure.h>
+
 #include <algorithm>
 #include <string_view>
-
-#include <console/failure.h>
 
 namespace Console {
 namespace {

@@ -2,10 +2,10 @@
 // right-aligned in a field.
 #pragma once
 
+#include <console/number_types.h>
+
 #include <cstddef>
 #include <cstdint>
-
-#include <console/number_types.h>
 
 namespace Console {
 

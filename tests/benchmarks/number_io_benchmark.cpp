@@ -1,10 +1,9 @@
 // Throughput of the console's hot paths: reading literals from a buffered stream, and
 // building images. Run by hand; nothing here is a pass-or-fail test.
 #include <benchmark/benchmark.h>
+#include <console/number_io.h>
 
 #include <string>
-
-#include <console/number_io.h>
 
 #include "input/number_get.h"
 #include "output/unsigned_image.h"
@@ -38,7 +37,8 @@ void Build_Images(benchmark::State& State) {
   char Image[Console::Max_Image_Length];
   Console::Unsigned_32 Item = 0;
   for (auto _ : State) {
-    benchmark::DoNotOptimize(Console::Build_Unsigned_Image(Item, 11, static_cast<int>(State.range(0)), Image));
+    benchmark::DoNotOptimize(
+        Console::Build_Unsigned_Image(Item, 11, static_cast<int>(State.range(0)), Image));
     Item += 2654435761u;
   }
   State.SetItemsProcessed(State.iterations());

@@ -18,7 +18,8 @@ void Echo_Number() {
   const auto Digits = std::make_unique<char[]>(12);
   const auto Written = std::to_chars(Digits.get(), Digits.get() + 12, Number);
   Console::Put("You typed ");
-  Console::Put(std::string_view(Digits.get(), static_cast<std::size_t>(Written.ptr - Digits.get())));
+  Console::Put(
+      std::string_view(Digits.get(), static_cast<std::size_t>(Written.ptr - Digits.get())));
   Console::New_Line();
 }
 

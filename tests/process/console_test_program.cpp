@@ -1,5 +1,8 @@
 // A program on the console runtime that raises, faults, allocates or fails to finalize as
 // its first argument asks, after writing an open line to standard output.
+#include <console/failure.h>
+#include <console/lifecycle.h>
+#include <console/text_output.h>
 #include <signal.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -10,10 +13,6 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-
-#include <console/failure.h>
-#include <console/lifecycle.h>
-#include <console/text_output.h>
 
 namespace {
 

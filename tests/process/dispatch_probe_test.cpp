@@ -88,8 +88,7 @@ TEST(Dispatch_Probe, A_Form_Feed_Is_A_Page_Mark_From_A_File_Only) {
 
   const Outcome From_Pipe = Dispatch("\f5\n9\n", Input_Kind::Pipe);
   EXPECT_EQ(From_Pipe.Output, P1 + "\n");
-  EXPECT_TRUE(
-      std::regex_match(From_Pipe.Error, std::regex(Data_Error_Converted())));
+  EXPECT_TRUE(std::regex_match(From_Pipe.Error, std::regex(Data_Error_Converted())));
   EXPECT_EQ(From_Pipe.Exit_Status, 1);
 }
 

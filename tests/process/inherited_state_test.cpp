@@ -187,8 +187,8 @@ TEST(Inherited_State, Two_Programs_Share_One_Answers_File) {
     std::string Second_Output;
     long long First_Output_Limit = -1;  // its output then goes to a file with that size limit
   };
-  const std::string Dispatch_Run = First_Prompt + "\n" + Second_Prompt + D1_Text + "\n" +
-                                   First_Prompt + "\n";
+  const std::string Dispatch_Run =
+      First_Prompt + "\n" + Second_Prompt + D1_Text + "\n" + First_Prompt + "\n";
   const Case Cases[] = {
       {SHIFT_PROBE, DISPATCH_PROBE, "5\n6\n0\n3\n4\n9\n", Dialogue(Programs[1], 1), "",
        Dispatch_Run},

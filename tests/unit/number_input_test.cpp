@@ -1,12 +1,11 @@
 // The number readers over every kind of literal, with what they leave in the input.
+#include <console/number_io.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <string>
 #include <regex>
+#include <string>
 #include <variant>
-
-#include <console/number_io.h>
 
 #include "failures/location_text.h"
 #include "input/number_get.h"
@@ -142,8 +141,8 @@ std::string Message_Pattern(Failure_Case Case, const Console::Source_Place& Decl
 
 template <typename Item_Type, typename Read>
 void Check_Read(const Literal_Case& Case, const Expected& Wanted,
-                const Console::Source_Place& Declaration,
-                std::size_t Piece_Size, Read Read_Number) {
+                const Console::Source_Place& Declaration, std::size_t Piece_Size,
+                Read Read_Number) {
   String_Source Source(Case.Input, Piece_Size);
   Input_Stream Stream(Source);
   Input_File File{Stream, false, true};
@@ -198,8 +197,7 @@ TEST(Number_Input, Consecutive_Reads_Share_One_Line_And_End_Of_Input_Repeats) {
     EXPECT_EQ(Item, Expected_Value);
   }
   for (int Attempt = 0; Attempt < 2; ++Attempt) {
-    EXPECT_TRUE(
-        Raises([&] { Get_Integer(File, Item); }, END_ERROR, Place));
+    EXPECT_TRUE(Raises([&] { Get_Integer(File, Item); }, END_ERROR, Place));
   }
 }
 
@@ -222,8 +220,7 @@ TEST(Number_Input, Read_Errors_Are_Device_Errors_Placed_Where_They_Happen) {
     } catch (const Console::Failure& Raised) {
       EXPECT_TRUE(Raised.Is(DEVICE_ERROR));
       Messages[Index] = std::string(Console::Exception_Message(Raised.Record()));
-      EXPECT_TRUE(std::regex_match(Messages[Index], std::regex(Place)))
-          << Messages[Index];
+      EXPECT_TRUE(std::regex_match(Messages[Index], std::regex(Place))) << Messages[Index];
     }
   }
   EXPECT_NE(Messages[0], Messages[1]);
@@ -234,8 +231,7 @@ TEST(Number_Input, A_Closed_File_Cannot_Be_Read) {
   Input_Stream Stream(Source);
   Input_File File{Stream, false, false};
   Console::Integer Item = 0;
-  EXPECT_TRUE(
-      Raises([&] { Get_Integer(File, Item); }, Console::STATUS_ERROR, Place));
+  EXPECT_TRUE(Raises([&] { Get_Integer(File, Item); }, Console::STATUS_ERROR, Place));
 }
 
 }  // namespace

@@ -2,11 +2,11 @@
 // that raise one with a message or a location text.
 #pragma once
 
+#include <console/failure_kinds.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
-
-#include <console/failure_kinds.h>
 
 namespace Console {
 

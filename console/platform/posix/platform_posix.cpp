@@ -54,7 +54,7 @@ Fault_Callback Fault_Callback_Installed = nullptr;
 // Static, so that it never comes from the heap.
 alignas(16) unsigned char Fault_Stack[64 * 1024];
 
-constexpr int Fault_Signals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP,
+constexpr int Fault_Signals[] = {SIGSEGV,  SIGBUS, SIGFPE, SIGILL, SIGTRAP,
 #ifdef SIGSTKFLT
                                  SIGSTKFLT
 #endif
@@ -104,8 +104,8 @@ void On_Fault_Signal(int Signal, siginfo_t* Info, void*) {
   // A signal that a process sent (kill, sigqueue, tgkill) is no fault, and a fault with no
   // guard to go to has nowhere to be reported: both take the default action.
   if (Info->si_code <= 0 || !Guard_Active()) {
-    ::signal(Signal, SIG_DFL);
-    ::raise(Signal);
+    (void)::signal(Signal, SIG_DFL);
+    (void)::raise(Signal);
     return;
   }
   const Fault_Report Fault{Fault_Code_For(Signal, Info->si_code),

@@ -119,7 +119,8 @@ long Read(Standard_Stream Stream, unsigned char* Buffer, std::size_t Capacity) {
       Capacity > 0x7FFF'FFFF ? 0x7FFF'FFFFu : static_cast<unsigned int>(Capacity);
   if (Stream == Standard_Stream::Input) Input_Position_Before_Read = ::_telli64(Descriptor);
   const int Count = ::_read(Descriptor, Buffer, Request);
-  if (Stream == Standard_Stream::Input) Input_Delivered = Count > 0 ? static_cast<std::size_t>(Count) : 0;
+  if (Stream == Standard_Stream::Input)
+    Input_Delivered = Count > 0 ? static_cast<std::size_t>(Count) : 0;
   return Count < 0 ? Read_Failed : static_cast<long>(Count);
 }
 

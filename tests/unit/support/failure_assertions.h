@@ -1,12 +1,11 @@
 // Assertions on failures: the kind and the message checked together.
 #pragma once
 
+#include <console/failure.h>
 #include <gtest/gtest.h>
 
 #include <regex>
 #include <string>
-
-#include <console/failure.h>
 
 namespace Test_Support {
 
