@@ -13,8 +13,7 @@ template <typename Item_Type>
 void Number_IO<Item_Type>::Put(Item_Type Item, Field Width, Number_Base Base) const {
   static_assert(std::is_unsigned_v<Item_Type>, "images are built for unsigned numbers");
   char Image[Max_Image_Length];
-  const std::size_t Length = Build_Unsigned_Image(Item, Width, Base, Image);
-  Console::Put(std::string_view(Image, Length));
+  Console::Put(Build_Unsigned_Image(Item, Width, Base, Image));
 }
 
 template void Number_IO<Unsigned_32>::Put(Unsigned_32, Field, Number_Base) const;

@@ -15,8 +15,16 @@ struct Output_File {
   bool Open = false;
 };
 
-Output_File& Standard_Output();
-Output_File& Standard_Error();
+/// The files themselves, constant-initialised over the platform's streams.
+extern Output_File Standard_Output_File;
+extern Output_File Standard_Error_File;
+
+inline Output_File& Standard_Output() {
+  return Standard_Output_File;
+}
+inline Output_File& Standard_Error() {
+  return Standard_Error_File;
+}
 
 /// Sets up standard output and standard error, in that order, and opens them. Output is
 /// written as it happens: the files keep no buffer.

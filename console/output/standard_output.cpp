@@ -3,23 +3,13 @@
 #include "platform/standard_streams.h"
 
 namespace Console {
-namespace {
 
-constinit Output_File Output{&Platform::Standard_Output_Bytes};
-constinit Output_File Error{&Platform::Standard_Error_Bytes};
-
-}  // namespace
-
-Output_File& Standard_Output() {
-  return Output;
-}
-Output_File& Standard_Error() {
-  return Error;
-}
+constinit Output_File Standard_Output_File{&Platform::Standard_Output_Bytes};
+constinit Output_File Standard_Error_File{&Platform::Standard_Error_Bytes};
 
 void Open_Standard_Output_And_Error() {
-  Output.Open = true;
-  Error.Open = true;
+  Standard_Output_File.Open = true;
+  Standard_Error_File.Open = true;
 }
 
 }  // namespace Console

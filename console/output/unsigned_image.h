@@ -6,17 +6,18 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 namespace Console {
 
 /// The longest image: a field of 255 columns.
 inline constexpr std::size_t Max_Image_Length = Field_Last;
 
-/// Writes the image of `Item` into `Image` and returns its length: the digits in `Base`
+/// Builds the image of `Item` at the end of `Image` and returns it: the digits in `Base`
 /// (a based numeral "B#digits#" unless `Base` is 10, digits above 9 upper case), with
 /// blanks in front up to `Width` columns; a longer image is never cut. Raises
 /// CONSTRAINT_ERROR for a `Width` outside 0..255 or a `Base` outside 2..16.
-std::size_t Build_Unsigned_Image(Unsigned_32 Item, Field Width, Number_Base Base,
-                                 char (&Image)[Max_Image_Length]);
+std::string_view Build_Unsigned_Image(Unsigned_32 Item, Field Width, Number_Base Base,
+                                      char (&Image)[Max_Image_Length]);
 
 }  // namespace Console

@@ -8,7 +8,7 @@
 
 namespace Console::Platform {
 
-enum class Standard_Stream { Input, Output, Error };
+enum class Standard_Stream { Input = 0, Output = 1, Error = 2 };
 
 /// What `Read` returns besides a positive byte count.
 inline constexpr long Read_End_Of_Input = 0;

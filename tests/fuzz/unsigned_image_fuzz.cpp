@@ -36,10 +36,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
   const int Width = Data[4];
   const int Base = 2 + Data[5] % 15;
   char Image[Console::Max_Image_Length];
-  const std::size_t Length = Console::Build_Unsigned_Image(Item, Width, Base, Image);
-  if (std::string(Image, Length) != Expected_Image(Item, Width, Base)) {
+  const std::string_view Built = Console::Build_Unsigned_Image(Item, Width, Base, Image);
+  if (Built != Expected_Image(Item, Width, Base)) {
     std::fprintf(stderr, "image of %u, width %d, base %d: \"%.*s\"\n", Item, Width, Base,
-                 static_cast<int>(Length), Image);
+                 static_cast<int>(Built.size()), Built.data());
     std::abort();
   }
   return 0;

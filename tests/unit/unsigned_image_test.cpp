@@ -14,7 +14,7 @@ using Console::Max_Image_Length;
 
 std::string Image_Of(Console::Unsigned_32 Item, Console::Field Width, Console::Number_Base Base) {
   char Image[Max_Image_Length];
-  return std::string(Image, Build_Unsigned_Image(Item, Width, Base, Image));
+  return std::string(Build_Unsigned_Image(Item, Width, Base, Image));
 }
 
 TEST(Unsigned_Image, Right_Aligns_Digits_And_Based_Numerals) {

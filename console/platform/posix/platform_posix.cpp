@@ -22,16 +22,13 @@
 namespace Console::Platform {
 namespace {
 
-int Descriptor_Of(Standard_Stream Stream) {
-  switch (Stream) {
-    case Standard_Stream::Input:
-      return STDIN_FILENO;
-    case Standard_Stream::Output:
-      return STDOUT_FILENO;
-    case Standard_Stream::Error:
-      return STDERR_FILENO;
-  }
-  return -1;
+// The streams are numbered as their descriptors.
+static_assert(static_cast<int>(Standard_Stream::Input) == STDIN_FILENO &&
+              static_cast<int>(Standard_Stream::Output) == STDOUT_FILENO &&
+              static_cast<int>(Standard_Stream::Error) == STDERR_FILENO);
+
+constexpr int Descriptor_Of(Standard_Stream Stream) {
+  return static_cast<int>(Stream);
 }
 
 // A parent may leave a standard stream non-blocking: "try again later" is no failure, so
@@ -128,23 +125,37 @@ long Read(Standard_Stream Stream, unsigned char* Buffer, std::size_t Capacity) {
   }
 }
 
-bool Write(Standard_Stream Stream, const char* Data, std::size_t Length) {
-  const int Descriptor = Descriptor_Of(Stream);
-  while (Length != 0) {
-    const ssize_t Count = ::write(Descriptor, Data, Length);
+namespace {
+
+// The rest of a write that the stream did not take at once: a short write, an interrupted
+// one, or a stream left non-blocking.
+[[gnu::noinline, gnu::cold]] bool Write_Rest(int Descriptor, const char* Data, std::size_t Length,
+                                             ssize_t Count) {
+  for (;;) {
     if (Count < 0) {
       if (Is_Try_Again(errno)) {
         if (!Wait_Until_Ready(Descriptor, POLLOUT)) return false;
-        continue;
+      } else if (errno != EINTR) {
+        return false;  // EPIPE, ENOSPC, EFBIG past a size limit, EBADF, ...
       }
-      if (errno == EINTR) continue;
-      return false;  // EPIPE, ENOSPC, EFBIG past a size limit, EBADF, ...
+    } else if (Count == 0) {
+      return false;
+    } else {
+      Data += Count;
+      Length -= static_cast<std::size_t>(Count);
+      if (Length == 0) return true;
     }
-    if (Count == 0) return false;
-    Data += Count;
-    Length -= static_cast<std::size_t>(Count);
+    Count = ::write(Descriptor, Data, Length);
   }
-  return true;
+}
+
+}  // namespace
+
+bool Write(Standard_Stream Stream, const char* Data, std::size_t Length) {
+  const int Descriptor = Descriptor_Of(Stream);
+  const ssize_t Count = ::write(Descriptor, Data, Length);
+  if (Count == static_cast<ssize_t>(Length)) [[likely]] return true;
+  return Write_Rest(Descriptor, Data, Length, Count);
 }
 
 bool Is_Regular_File(Standard_Stream Stream) {
