@@ -1,9 +1,15 @@
 # Release programs linked statically, so that a run does not pay for loading and relocating
-# libstdc++, libm and libgcc_s: unused sections dropped, and as a static position-independent
-# executable, which keeps address randomisation of the image. The link also gets the binary
-# search table of the unwind entries (--eh-frame-hdr, which a static link leaves out by
-# default), and a static-pie start-up registers no unwind table: the first throw then looks
-# its entry up instead of sorting every entry first.
+# libstdc++, libm and libgcc_s, with unused sections dropped.
+#
+# The first throw of a static program must not sort every unwind entry: the start file of a
+# plain -static link (crtbeginT.o) registers the whole unwind table, and the unwinder then
+# sorts all of it on first use, some 3 million instructions. So:
+# - with g++, the programs are linked -static with the start files of an ordinary program
+#   (static_startfiles.specs: crtbegin.o, which registers nothing) and with the binary
+#   search table of the unwind entries (--eh-frame-hdr, which -static leaves out); the
+#   unwinder then looks an entry up in that table. The end files stay last on the line.
+# - with other compilers, which take no specs file, as a static position-independent
+#   executable, whose start file registers nothing either; its start-up relocates itself.
 #
 # No link-time optimisation: g++ LTO with -static leaves the unwind table without its
 # terminator, and every throw then faults.
@@ -16,15 +22,24 @@ option(PROBES_STATIC_PROGRAMS "Link the programs statically, dropping unused sec
        ${probes_static_default})
 
 # Source and build folders mapped away, so that two checkouts build the same bytes.
-add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}/=)
+if(NOT MSVC)
+  add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}/=)
+endif()
 
 if(PROBES_STATIC_PROGRAMS)
   add_compile_options(-ffunction-sections -fdata-sections)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    set(probes_static_link_options -static
+        -specs=${CMAKE_CURRENT_LIST_DIR}/static_startfiles.specs)
+  else()
+    set(probes_static_link_options -static-pie)
+  endif()
+  list(APPEND probes_static_link_options -Wl,--gc-sections -Wl,--eh-frame-hdr)
 endif()
 
 # Links `target` as the programs are shipped.
 function(probes_ship_program target)
   if(PROBES_STATIC_PROGRAMS)
-    target_link_options(${target} PRIVATE -static-pie -Wl,--gc-sections -Wl,--eh-frame-hdr)
+    target_link_options(${target} PRIVATE ${probes_static_link_options})
   endif()
 endfunction()

@@ -45,22 +45,20 @@ void Get_Number(Input_File& File, Item_Type& Item, const Source_Place& Declared_
   if (!File.Open) Raise_Here(STATUS_ERROR);
 
   Literal_Buffer Buffer;
-  Item_Type Value{};
-  std::size_t Stop = 0;
-  try {
-    Load_Skip(File.Stream, File.Regular_File);
-    Load_Literal(File.Stream, Buffer);
-    if constexpr (std::is_signed_v<Item_Type>) {
-      Value = Scan_Integer(Buffer.View(), Stop);
-    } else {
-      Value = Scan_Unsigned(Buffer.View(), Stop);
-    }
-  } catch (const Failure& Raised) {
-    if (!Raised.Is(CONSTRAINT_ERROR)) throw;
-    Raise_Converted({__builtin_FILE(), __builtin_LINE()}, Declared_At);
+  Load_Skip(File.Stream, File.Regular_File);
+  Load_Literal(File.Stream, Buffer);
+  Scan_Result<Item_Type> Scanned;
+  if constexpr (std::is_signed_v<Item_Type>) {
+    Scanned = Scan_Integer(Buffer.View());
+  } else {
+    Scanned = Scan_Unsigned(Buffer.View());
   }
-  Check_End_Of_Field(Stop, Buffer.Length);
-  Item = Value;
+  // The conversion: an evaluation failure (a CONSTRAINT_ERROR of the evaluation) becomes
+  // DATA_ERROR, placed here and where the reader was declared. Nothing else in a read can
+  // fail with CONSTRAINT_ERROR.
+  if (!Scanned.Valid) Raise_Converted({__builtin_FILE(), __builtin_LINE()}, Declared_At);
+  Check_End_Of_Field(Scanned.Stop, Buffer.Length);
+  Item = Scanned.Value;
 }
 
 template void Get_Number(Input_File&, Integer&, const Source_Place&);

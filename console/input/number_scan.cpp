@@ -2,8 +2,6 @@
 // digits and the exponent; overflow is checked before it happens.
 #include "number_scan.h"
 
-#include <console/failure.h>
-
 #include <array>
 #include <cstdint>
 
@@ -49,25 +47,26 @@ class Scanner {
 
   // Reads the digits below `Digit_Limit` that start here (at least one) as a number in
   // `Base`, passing over each underscore that a digit follows. A value above `Limit` is an
-  // overflow, unless `Saturate` keeps `Limit` instead.
-  std::uint64_t Numeral(std::uint64_t Base, int Digit_Limit, std::uint64_t Limit, bool Saturate) {
-    if (Digit_At(Position_) >= Digit_Limit) Raise_Here(CONSTRAINT_ERROR);
-    std::uint64_t Value = 0;
+  // overflow, unless `Saturate` keeps `Limit` instead. False for an evaluation failure.
+  bool Numeral(std::uint64_t Base, int Digit_Limit, std::uint64_t Limit, bool Saturate,
+               std::uint64_t& Value) {
+    if (Digit_At(Position_) >= Digit_Limit) return false;
+    Value = 0;
     for (int Digit; (Digit = Digit_At(Position_)) < Digit_Limit;) {
-      if (static_cast<std::uint64_t>(Digit) >= Base) Raise_Here(CONSTRAINT_ERROR);
+      if (static_cast<std::uint64_t>(Digit) >= Base) return false;
       ++Position_;
       if (Value > (Limit - static_cast<std::uint64_t>(Digit)) / Base) {
-        if (!Saturate) Raise_Here(CONSTRAINT_ERROR);
+        if (!Saturate) return false;
         Value = Limit;
       } else {
         Value = Value * Base + static_cast<std::uint64_t>(Digit);
       }
       if (Current() == '_') {
-        if (Digit_At(Position_ + 1) >= Digit_Limit) Raise_Here(CONSTRAINT_ERROR);
+        if (Digit_At(Position_ + 1) >= Digit_Limit) return false;
         ++Position_;
       }
     }
-    return Value;
+    return true;
   }
 
  private:
@@ -76,20 +75,21 @@ class Scanner {
 };
 
 // Scans the literal without sign that starts at the scanner's position: the decimal
-// numeral, the based part and the exponent. Stops where the literal stops.
-std::uint64_t Scan_Magnitude(Scanner& Scan) {
-  std::uint64_t Value = Scan.Numeral(10, 10, Unsigned_32_Last, false);
+// numeral, the based part and the exponent. Stops where the literal stops. False for an
+// evaluation failure.
+bool Scan_Magnitude(Scanner& Scan, std::uint64_t& Value) {
+  if (!Scan.Numeral(10, 10, Unsigned_32_Last, false, Value)) return false;
   std::uint64_t Base = 10;
 
   const char Mark = Scan.Current();
   if ((Mark == '#' || Mark == ':') && !Scan.Is_Last()) {
-    if (Value < Number_Base_First || Value > Number_Base_Last) Raise_Here(CONSTRAINT_ERROR);
+    if (Value < Number_Base_First || Value > Number_Base_Last) return false;
     // Without a digit after the mark there is no based form: the value is the base.
-    if (Scan.Digit_At(Scan.Position() + 1) >= 16) return Value;
+    if (Scan.Digit_At(Scan.Position() + 1) >= 16) return true;
     Base = Value;
     Scan.Move_To(Scan.Position() + 1);
-    Value = Scan.Numeral(Base, 16, Unsigned_32_Last, false);
-    if (Scan.Current() != Mark) Raise_Here(CONSTRAINT_ERROR);
+    if (!Scan.Numeral(Base, 16, Unsigned_32_Last, false, Value)) return false;
+    if (Scan.Current() != Mark) return false;
     Scan.Move_To(Scan.Position() + 1);
   }
 
@@ -98,42 +98,43 @@ std::uint64_t Scan_Magnitude(Scanner& Scan) {
     std::size_t First_Digit = Scan.Position() + 1;
     if (Scan.At(First_Digit) == '+') ++First_Digit;
     // Without a digit there is no exponent: evaluation stops at the letter.
-    if (Scan.Digit_At(First_Digit) >= 10) return Value;
+    if (Scan.Digit_At(First_Digit) >= 10) return true;
     Scan.Move_To(First_Digit);
-    const std::uint64_t Exponent = Scan.Numeral(10, 10, Exponent_Cap, true);
+    std::uint64_t Exponent = 0;
+    if (!Scan.Numeral(10, 10, Exponent_Cap, true, Exponent)) return false;
     for (std::uint64_t Step = 0; Value != 0 && Step < Exponent; ++Step) {
       Value *= Base;
-      if (Value > Unsigned_32_Last) Raise_Here(CONSTRAINT_ERROR);
+      if (Value > Unsigned_32_Last) return false;
     }
   }
-  return Value;
+  return true;
 }
 
 }  // namespace
 
-Unsigned_32 Scan_Unsigned(std::string_view Text, std::size_t& Stop) {
+Scan_Result<Unsigned_32> Scan_Unsigned(std::string_view Text) {
   Scanner Scan(Text);
   const bool Negative = Scan.Current() == '-';
   if (Negative || Scan.Current() == '+') Scan.Move_To(1);
-  if (Scan.At_End()) Raise_Here(CONSTRAINT_ERROR);
-
-  const std::uint64_t Value = Scan_Magnitude(Scan);
-  if (Negative && Value != 0) Raise_Here(CONSTRAINT_ERROR);
-  Stop = Scan.Position();
-  return static_cast<Unsigned_32>(Value);
+  std::uint64_t Value = 0;
+  if (Scan.At_End() || !Scan_Magnitude(Scan, Value) || (Negative && Value != 0)) {
+    return {false, 0, 0};
+  }
+  return {true, static_cast<Unsigned_32>(Value), Scan.Position()};
 }
 
-Integer Scan_Integer(std::string_view Text, std::size_t& Stop) {
+Scan_Result<Integer> Scan_Integer(std::string_view Text) {
   const bool Negative = !Text.empty() && Text.front() == '-';
   const std::size_t Sign_Length = !Text.empty() && (Negative || Text.front() == '+') ? 1 : 0;
-  if (Sign_Length == Text.size()) Raise_Here(CONSTRAINT_ERROR);
+  if (Sign_Length == Text.size()) return {false, 0, 0};
 
-  std::size_t Rest_Stop = 0;
-  const std::uint64_t Value = Scan_Unsigned(Text.substr(Sign_Length), Rest_Stop);
-  if (Value > Integer_Last + (Negative ? 1 : 0)) Raise_Here(CONSTRAINT_ERROR);
-  Stop = Sign_Length + Rest_Stop;
-  return Negative ? static_cast<Integer>(-static_cast<std::int64_t>(Value))
-                  : static_cast<Integer>(Value);
+  const Scan_Result<Unsigned_32> Rest = Scan_Unsigned(Text.substr(Sign_Length));
+  const std::uint64_t Value = Rest.Value;
+  if (!Rest.Valid || Value > Integer_Last + (Negative ? 1 : 0)) return {false, 0, 0};
+  return {true,
+          Negative ? static_cast<Integer>(-static_cast<std::int64_t>(Value))
+                   : static_cast<Integer>(Value),
+          Sign_Length + Rest.Stop};
 }
 
 }  // namespace Console

@@ -1,5 +1,8 @@
 // Evaluating a gathered number literal: sign, decimal numeral, based part, exponent.
-// Every evaluation failure raises CONSTRAINT_ERROR; the readers convert it.
+// An evaluation failure is what the document of the literals calls a CONSTRAINT_ERROR of
+// the evaluation; it is returned, not raised, since the readers turn every one of them
+// into DATA_ERROR with the converted message, and a throw that is caught at once would
+// double the cost of every rejected literal.
 #pragma once
 
 #include <console/number_types.h>
@@ -9,13 +12,22 @@
 
 namespace Console {
 
-/// Evaluates `Text` as an `Unsigned_32` literal from its first character and sets `Stop`
-/// to the position where evaluation stopped. A "-" is allowed before a value of 0 only.
-/// Raises CONSTRAINT_ERROR for an empty text, a sign alone, a misplaced underscore, a base
-/// outside 2..16, a digit too large for its base, a missing closing mark or overflow.
-Unsigned_32 Scan_Unsigned(std::string_view Text, std::size_t& Stop);
+/// The value of a literal and the position where evaluation stopped; `Valid` is false
+/// after an evaluation failure, and the rest is then meaningless.
+template <typename Item_Type>
+struct Scan_Result {
+  bool Valid;
+  Item_Type Value;
+  std::size_t Stop;
+};
+
+/// Evaluates `Text` as an `Unsigned_32` literal from its first character. A "-" is allowed
+/// before a value of 0 only. Fails for an empty text, a sign alone, a misplaced
+/// underscore, a base outside 2..16, a digit too large for its base, a missing closing
+/// mark or overflow.
+Scan_Result<Unsigned_32> Scan_Unsigned(std::string_view Text);
 
 /// As `Scan_Unsigned` for an `Integer`: takes the sign, then scans the rest as unsigned.
-Integer Scan_Integer(std::string_view Text, std::size_t& Stop);
+Scan_Result<Integer> Scan_Integer(std::string_view Text);
 
 }  // namespace Console

@@ -3,6 +3,8 @@
 #include <console/lifecycle.h>
 
 #include <array>
+#include <cstdlib>
+#include <exception>
 #include <initializer_list>
 #include <optional>
 #include <string_view>
@@ -13,6 +15,15 @@
 #include "finalization.h"
 #include "input/input_file.h"
 #include "platform/platform.h"
+#include "terminate_handler.h"
+
+// The handler that std::terminate starts with, defined here, in the object that every
+// program links, instead of in libstdc++. The library's default, the verbose handler,
+// brings the demangler and stdio into every static program (some 50 KiB, a tenth of a
+// run's memory) only to name an exception that the runtime never lets escape.
+namespace __cxxabiv1 {
+std::terminate_handler __terminate_handler = &Console::Terminate_Program;  // NOLINT
+}  // namespace __cxxabiv1
 
 namespace Console {
 namespace {
@@ -94,6 +105,10 @@ void Report_Fault() {
 }
 
 }  // namespace
+
+void Terminate_Program() noexcept {
+  std::abort();
+}
 
 void Run_Program(int Argument_Count, char** Arguments, const Program_Parts& Parts) {
   (void)Argument_Count;

@@ -5,34 +5,47 @@
 #include "output_file.h"
 
 namespace Console {
+namespace {
 
-void Put(Output_File& File, std::string_view Text) {
+// The bodies, inlined into both the standard-output operations that programs call and the
+// forms on a given file: a text or a line end costs one call before the write.
+[[gnu::always_inline]] inline void Put_Text(Output_File& File, std::string_view Text) {
   if (!File.Open) Raise_Here(STATUS_ERROR);
   if (Text.empty()) return;
   if (!File.Sink->Write(Text.data(), Text.size())) Raise_Here(DEVICE_ERROR);
   File.Column += Text.size();
 }
 
-void New_Line(Output_File& File, long Spacing) {
+[[gnu::always_inline]] inline void Put_Line_Ends(Output_File& File, long Spacing) {
   if (Spacing < 1) Raise_Here(CONSTRAINT_ERROR);
   if (!File.Open) Raise_Here(STATUS_ERROR);
-  for (long Count = 0; Count < Spacing; ++Count) {
+  do {
     if (!File.Sink->Write("\n", 1)) Raise_Here(DEVICE_ERROR);
-  }
+  } while (--Spacing != 0);
   File.Column = 1;
 }
 
+}  // namespace
+
+void Put(Output_File& File, std::string_view Text) {
+  Put_Text(File, Text);
+}
+
+void New_Line(Output_File& File, long Spacing) {
+  Put_Line_Ends(File, Spacing);
+}
+
 void Close(Output_File& File) {
-  if (File.Column != 1) New_Line(File);
+  if (File.Column != 1) Put_Line_Ends(File, 1);
   File.Open = false;
 }
 
 void Put(std::string_view Text) {
-  Put(Standard_Output(), Text);
+  Put_Text(Standard_Output_File, Text);
 }
 
 void New_Line(long Spacing) {
-  New_Line(Standard_Output(), Spacing);
+  Put_Line_Ends(Standard_Output_File, Spacing);
 }
 
 }  // namespace Console

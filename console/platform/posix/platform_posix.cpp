@@ -154,7 +154,8 @@ namespace {
 bool Write(Standard_Stream Stream, const char* Data, std::size_t Length) {
   const int Descriptor = Descriptor_Of(Stream);
   const ssize_t Count = ::write(Descriptor, Data, Length);
-  if (Count == static_cast<ssize_t>(Length)) [[likely]] return true;
+  if (Count == static_cast<ssize_t>(Length)) [[likely]]
+    return true;
   return Write_Rest(Descriptor, Data, Length, Count);
 }
 

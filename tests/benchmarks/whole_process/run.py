@@ -44,6 +44,15 @@ def instructions(command, input_path):
     return int(match.group(1).replace(",", "")) if match else None
 
 
+def warm(command):
+    """Reads the executable, so that its pages are in the page cache: a page that is not
+    there is not mapped around a fault, which would make resident memory depend on what the
+    machine evicted last."""
+    with open(command[0], "rb") as executable:
+        while executable.read(1 << 20):
+            pass
+
+
 def compare(launcher, name, program, baseline, input_path, rounds, runs, pick):
     """Median over `rounds` of (median of `runs` program runs / median of `runs` baseline
     runs), alternating the two run by run."""
@@ -52,6 +61,8 @@ def compare(launcher, name, program, baseline, input_path, rounds, runs, pick):
     for _ in range(rounds):
         ours, theirs = [], []
         for _ in range(runs):
+            warm(program)
+            warm(baseline)
             ours.append(pick(spawn(launcher, program, input_path)))
             theirs.append(pick(spawn(launcher, baseline, input_path)))
         program_values.append(statistics.median(ours))
@@ -66,6 +77,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("build", nargs="?", default="build/default")
     parser.add_argument("--rounds", type=int, default=7)
+    parser.add_argument("--runs", type=int, default=100, help="runs of each program per round")
     arguments = parser.parse_args()
     build = pathlib.Path(arguments.build).resolve()
     shift = str(build / "bitops" / "shift_probe")
@@ -74,9 +86,9 @@ def main():
     work = pathlib.Path(tempfile.mkdtemp(prefix="probes_bench_"))
     baseline = str(work / "baseline")
     launcher = str(work / "launcher")
-    for name in ("baseline", "launcher"):
-        subprocess.run(["cc", "-O2", "-static", "-o", str(work / name), str(HERE / f"{name}.c")],
-                       check=True)
+    subprocess.run(["cc", "-O2", "-static", "-o", baseline, str(HERE / "baseline.c")], check=True)
+    subprocess.run(["cc", "-O2", "-static", "-nostdlib", "-fno-stack-protector", "-fno-builtin",
+                    "-o", launcher, str(HERE / "launcher.c")], check=True)
 
     zero = work / "zero.txt"
     zero.write_text("0\n")
@@ -103,13 +115,13 @@ def main():
         prompt_baseline = [baseline, "prompt", prompt]
         report_baseline = [baseline, "report", prompt, message_of(program)]
         results.append(("start", compare(launcher, f"start to exit, input 0, {label}", [program],
-                                         prompt_baseline, zero, rounds, 40, wall)))
+                                         prompt_baseline, zero, rounds, arguments.runs, wall)))
         results.append(("report", compare(launcher, f"start to exit with a report, input x, {label}",
-                                          [program], report_baseline, bad, rounds, 40, wall)))
+                                          [program], report_baseline, bad, rounds, arguments.runs, wall)))
         results.append(("memory", compare(launcher, f"peak resident memory, one prompt, {label}", [program],
-                                          prompt_baseline, zero, rounds, 5, memory)))
+                                          prompt_baseline, zero, rounds, 20, memory)))
     results.append(("cpu", compare(launcher, f"CPU time, {passes}-pass shift_probe dialogue", [shift],
-                                   [baseline, "shift"], dialogue, rounds, 3, cpu)))
+                                   [baseline, "shift"], dialogue, rounds, 9, cpu)))
 
     print(f"{'measure':58} {'ratio':>6} {'spread':>13} {'target':>7}")
     within = True
