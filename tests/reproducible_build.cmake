@@ -1,7 +1,8 @@
 # Builds the programs again from a copy of the sources in another folder, and checks that
 # both come out byte for byte the same: no build path is left inside them.
 # Run by CTest with -D SOURCE_DIR, BINARY_DIR, WORK_DIR, CMAKE_GENERATOR, CXX_COMPILER,
-# BUILD_TYPE and the paths of the two programs, DISPATCH_PROBE and SHIFT_PROBE.
+# CXX_FLAGS, LINKER_FLAGS, BUILD_TYPE, STATIC_PROGRAMS and the paths of the two programs,
+# DISPATCH_PROBE and SHIFT_PROBE.
 file(RELATIVE_PATH build_folder ${SOURCE_DIR} ${BINARY_DIR})
 if(build_folder MATCHES "^\\.\\.")
   message("the build folder lies outside the sources; nothing to compare")
@@ -19,7 +20,8 @@ endforeach()
 
 execute_process(COMMAND ${CMAKE_COMMAND} -S ${copy} -B ${copy}/${build_folder} -G ${CMAKE_GENERATOR}
     -D CMAKE_CXX_COMPILER=${CXX_COMPILER} -D CMAKE_BUILD_TYPE=${BUILD_TYPE}
-    -D PROBES_BUILD_TESTS=OFF
+    "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}" "-DCMAKE_EXE_LINKER_FLAGS=${LINKER_FLAGS}"
+    -D PROBES_STATIC_PROGRAMS=${STATIC_PROGRAMS} -D PROBES_BUILD_TESTS=OFF
   RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE err)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "configuring the copy failed:\n${err}")
