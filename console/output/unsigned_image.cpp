@@ -37,8 +37,9 @@ char* Decimal_Digits(Unsigned_32 Value, char* End) {
     *--End = Digit_Pairs[Pair];
   }
   if (Value >= 10) {
-    *--End = Digit_Pairs[2 * Value + 1];
-    *--End = Digit_Pairs[2 * Value];
+    const std::size_t Pair = 2 * std::size_t{Value};
+    *--End = Digit_Pairs[Pair + 1];
+    *--End = Digit_Pairs[Pair];
   } else {
     *--End = static_cast<char>('0' + Value);
   }
