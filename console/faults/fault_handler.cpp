@@ -18,9 +18,17 @@ namespace {
 // itself is known as one.
 volatile bool Testing_Mark = false;
 
-// Reads the byte at `Address`. If the read faults, the handler runs again with the mark
-// set and never comes back here.
+// Asks the platform whether the byte at `Address` can be read, or else reads it. If the read
+// faults, the handler runs again with the mark set and never comes back here.
 CONSOLE_UNINSTRUMENTED bool Probe_Readable(std::uintptr_t Address) {
+  switch (Platform::Query_Readability(Address)) {
+    case Platform::Readability::Readable:
+      return true;
+    case Platform::Readability::Unreadable:
+      return false;
+    case Platform::Readability::Unknown:
+      break;
+  }
   Testing_Mark = true;
   // The address comes from the fault itself: there is no pointer to derive it from.
   // NOLINTNEXTLINE(performance-no-int-to-ptr)

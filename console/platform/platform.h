@@ -79,6 +79,12 @@ struct Fault_Report {
   std::uintptr_t Data_Address;  // meaningful for an access violation only
 };
 
+/// Whether the byte at an address can be read, as far as the platform can tell without
+/// reading it. `Unknown`: only a read tells, and the fault handler reads it under its
+/// testing mark. Signal-safe.
+enum class Readability { Readable, Unreadable, Unknown };
+Readability Query_Readability(std::uintptr_t Address);
+
 /// Called on the faulting thread, on a stack of its own; it must leave through
 /// `Leave_To_Guard` and never return.
 using Fault_Callback = void (*)(const Fault_Report& Fault);

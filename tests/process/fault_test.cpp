@@ -74,7 +74,7 @@ TEST(Faults, Each_Signal_Code_Stands_For_Its_Row) {
   for (const Case& Each : Cases) {
     SCOPED_TRACE(std::string(strsignal(Each.Signal)) + " code " + std::to_string(Each.Code));
     const Outcome Result = Run_Test_Program(
-        {"signal", std::to_string(Each.Signal), std::to_string(Each.Code), Each.Address});
+        {"fault", std::to_string(Each.Signal), std::to_string(Each.Code), Each.Address});
     EXPECT_EQ(Result.Output, "open line\n");
     EXPECT_EQ(Result.Error, Each.Report);
     EXPECT_EQ(Result.Exit_Status, 1);

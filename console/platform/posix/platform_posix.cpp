@@ -223,6 +223,12 @@ void Install_Fault_Hook(Fault_Callback Callback) {
   ::sigprocmask(SIG_UNBLOCK, &Handled, nullptr);
 }
 
+// A read under the fault handler's testing mark is the test here: a fault inside the handler
+// runs the handler again, on the same alternate stack.
+Readability Query_Readability(std::uintptr_t) {
+  return Readability::Unknown;
+}
+
 void Recover_From_Fault() {}
 
 void Exit_Process(int Status) {

@@ -7,10 +7,11 @@
 // pipes and consoles block), a file-size limit and the signals of a broken pipe or a size
 // limit (the write itself fails).
 //
-// Fault safety: `On_Unhandled_Exception` and everything it calls (the fault callback, the
-// fault table, the failure record, `Leave_To_Guard`) runs inside an exception filter. It
-// touches only static data, never allocates, locks or throws, and leaves by longjmp to the
-// guarded frame.
+// Fault safety: `On_Stack_Overflow` and `On_Unhandled_Exception` run inside the exception
+// dispatch and only redirect the thread to the fault stack. What runs there (the fault
+// callback, the fault table, the failure record, `Leave_To_Guard`) touches only static data,
+// never allocates, locks or throws, and leaves by a register-only jump to the guarded frame.
+// The redirection writes the x86-64 registers of the context: this layer is for x86-64.
 #include <float.h>
 #include <io.h>
 #include <malloc.h>
@@ -41,19 +42,65 @@ int Descriptor_Of(Standard_Stream Stream) {
 Fault_Callback Fault_Callback_Installed = nullptr;
 bool Stack_Overflowed = false;
 
-// Room that Windows keeps on the stack for the filter after a stack overflow.
+// Room that Windows keeps on the stack for the handlers after a stack overflow. Wine records
+// the guarantee but does not honour it: the vectored handler below needs almost none.
 constexpr ULONG Fault_Stack_Guarantee = 64 * 1024;
 
-LONG WINAPI On_Unhandled_Exception(EXCEPTION_POINTERS* Exception) {
-  if (!Guard_Active()) return EXCEPTION_CONTINUE_SEARCH;
-  const EXCEPTION_RECORD& Record = *Exception->ExceptionRecord;
+// The fault callback runs here, never on the stack that faulted: after a stack overflow that
+// stack has a page or so left, not enough for the translation and the jump out. Static, so
+// that it never comes from the heap.
+alignas(16) unsigned char Fault_Stack[64 * 1024];
+Fault_Report Pending_Fault{0, 0};
+
+Fault_Report Fault_Report_Of(const EXCEPTION_RECORD& Record) {
   Fault_Report Fault{static_cast<std::uint32_t>(Record.ExceptionCode), 0};
   if (Record.ExceptionCode == EXCEPTION_ACCESS_VIOLATION && Record.NumberParameters >= 2) {
     Fault.Data_Address = static_cast<std::uintptr_t>(Record.ExceptionInformation[1]);
   }
-  if (Record.ExceptionCode == EXCEPTION_STACK_OVERFLOW) Stack_Overflowed = true;
-  Fault_Callback_Installed(Fault);
-  return EXCEPTION_CONTINUE_SEARCH;
+  return Fault;
+}
+
+[[noreturn]] void Run_Callback_On_Fault_Stack() {
+  Fault_Callback_Installed(Pending_Fault);
+  std::abort();  // not reached: the callback leaves through Leave_To_Guard
+}
+
+// Ends the dispatch of the exception by resuming the thread on the fault stack, in
+// `Run_Callback_On_Fault_Stack`, as if that had been called there. Returning
+// EXCEPTION_CONTINUE_EXECUTION with a changed context is the documented way for a vectored
+// handler or an unhandled-exception filter to choose where the thread goes on: Windows then
+// finishes the dispatch itself (NtContinue), so no dispatcher frame is abandoned half-way,
+// and the fault stack is the only stack the callback touches. The callback leaves with a
+// jump that restores registers only (jump_buffer.h): nothing walks the fault stack back.
+LONG Resume_On_Fault_Stack(EXCEPTION_POINTERS* Exception) {
+  Pending_Fault = Fault_Report_Of(*Exception->ExceptionRecord);
+  CONTEXT& Context = *Exception->ContextRecord;
+  const auto Top = reinterpret_cast<std::uintptr_t>(Fault_Stack + sizeof Fault_Stack);
+  // Room for the callee's 32-byte home area, and the alignment that a call leaves.
+  Context.Rsp = static_cast<DWORD64>(Top - 32 - 8);
+  Context.Rip = reinterpret_cast<DWORD64>(&Run_Callback_On_Fault_Stack);
+  return EXCEPTION_CONTINUE_EXECUTION;
+}
+
+// First in line, for a stack overflow only: the frame-based search and the unhandled-
+// exception filter would need more stack than the overflow leaves (on Wine, which keeps no
+// guarantee, they overflow again and the process ends without a word). Nothing in the
+// programs handles a stack overflow, so taking it before them changes no outcome.
+LONG WINAPI On_Stack_Overflow(EXCEPTION_POINTERS* Exception) {
+  if (Exception->ExceptionRecord->ExceptionCode != EXCEPTION_STACK_OVERFLOW || !Guard_Active()) {
+    return EXCEPTION_CONTINUE_SEARCH;
+  }
+  Stack_Overflowed = true;
+  return Resume_On_Fault_Stack(Exception);
+}
+
+// Every other fault, once nothing else has handled it. With no guard active, the default.
+LONG WINAPI On_Unhandled_Exception(EXCEPTION_POINTERS* Exception) {
+  if (!Guard_Active()) return EXCEPTION_CONTINUE_SEARCH;
+  if (Exception->ExceptionRecord->ExceptionCode == EXCEPTION_STACK_OVERFLOW) {
+    Stack_Overflowed = true;
+  }
+  return Resume_On_Fault_Stack(Exception);
 }
 
 // Where standard input stood before its last read, and how many characters that read
@@ -200,7 +247,24 @@ void Install_Fault_Hook(Fault_Callback Callback) {
   Fault_Callback_Installed = Callback;
   ULONG Guarantee = Fault_Stack_Guarantee;
   ::SetThreadStackGuarantee(&Guarantee);
+  ::AddVectoredExceptionHandler(1, &On_Stack_Overflow);
   ::SetUnhandledExceptionFilter(&On_Unhandled_Exception);
+}
+
+// Asked, not read: a fault on the fault stack could not be dispatched, since Windows finds
+// no frame of the thread's own stack there.
+Readability Query_Readability(std::uintptr_t Address) {
+  MEMORY_BASIC_INFORMATION Region;
+  if (::VirtualQuery(reinterpret_cast<const void*>(Address), &Region, sizeof Region) == 0) {
+    return Readability::Unreadable;
+  }
+  constexpr DWORD Readable_Protections = PAGE_READONLY | PAGE_READWRITE | PAGE_WRITECOPY |
+                                         PAGE_EXECUTE_READ | PAGE_EXECUTE_READWRITE |
+                                         PAGE_EXECUTE_WRITECOPY;
+  const bool Readable = Region.State == MEM_COMMIT &&
+                        (Region.Protect & Readable_Protections) != 0 &&
+                        (Region.Protect & (PAGE_GUARD | PAGE_NOACCESS)) == 0;
+  return Readable ? Readability::Readable : Readability::Unreadable;
 }
 
 void Recover_From_Fault() {

@@ -3,9 +3,6 @@
 #include <console/failure.h>
 #include <console/lifecycle.h>
 #include <console/text_output.h>
-#include <signal.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -14,14 +11,15 @@
 #include <string>
 #include <string_view>
 
+#include "injected_fault.h"
+
 namespace {
 
 using namespace Console;
 
 std::string_view Scenario;
-int Scenario_Signal = 0;
-int Scenario_Code = 0;
-std::uintptr_t Scenario_Address = 0;
+int Scenario_Argument_Count = 0;
+char** Scenario_Arguments = nullptr;
 int Finalizer_Failures_Left = 1;
 int Second_Finalizer_Failures_Left = 1;
 
@@ -47,15 +45,6 @@ __attribute__((noinline, no_sanitize("address"))) int Recurse(int Depth) {
 
 alignas(4096) unsigned char Data_Pages[2 * 4096];
 
-void Send_Fault_To_Self() {
-  siginfo_t Info;
-  std::memset(&Info, 0, sizeof Info);
-  Info.si_signo = Scenario_Signal;
-  Info.si_code = Scenario_Code;
-  Info.si_addr = reinterpret_cast<void*>(Scenario_Address);
-  syscall(SYS_rt_tgsigqueueinfo, getpid(), gettid(), Scenario_Signal, &Info);
-}
-
 // A kind whose name lies in memory that cannot be read: writing its report faults.
 const Failure_Kind Unreadable_Kind{reinterpret_cast<const char*>(16)};
 
@@ -73,7 +62,7 @@ void Failing_Finalizer() {
   // The first fault's probe faults too; the second fault must be decided afresh.
   if (Scenario == "finalizer-faults-twice") {
     if (Finalizer_Calls == 1) Kept_Value = Read_Through(nullptr);
-    Send_Fault_To_Self();
+    Test_Program::Inject_Access_Violation(reinterpret_cast<std::uintptr_t>(Data_Pages));
   }
   if (Finalizer_Failures_Left == 0) return;
   --Finalizer_Failures_Left;
@@ -105,7 +94,9 @@ void Main() {
   if (Scenario == "divide-by-zero") Kept_Value = Divide(Kept_Value + 1000, Zero);
   if (Scenario == "stack-overflow") Kept_Value = Recurse(0);
   if (Scenario == "jump-to-data") reinterpret_cast<void (*)()>(Data_Pages)();
-  if (Scenario == "signal") Send_Fault_To_Self();
+  if (Scenario == "fault") {
+    Test_Program::Inject_Fault(Scenario_Argument_Count, Scenario_Arguments, Data_Pages);
+  }
   if (Scenario == "throws") throw std::logic_error("not a failure");
   if (Scenario == "fault-in-report") Raise_Exception(Unreadable_Kind, "");
   if (Scenario.starts_with("fault-at-exit")) std::atexit(&Fault_At_Exit);
@@ -132,21 +123,7 @@ void Main() {
 
 int main(int Argument_Count, char** Arguments) {
   if (Argument_Count > 1) Scenario = Arguments[1];
-  if (Scenario == "finalizer-faults-twice") {
-    Scenario_Signal = SIGSEGV;
-    Scenario_Code = SEGV_MAPERR;
-    Scenario_Address = reinterpret_cast<std::uintptr_t>(Data_Pages);
-  }
-  if (Argument_Count > 4) {
-    Scenario_Signal = std::atoi(Arguments[2]);
-    Scenario_Code = std::atoi(Arguments[3]);
-    // "readable+N" stands for an address N bytes into a page whose next page this program
-    // can read.
-    const std::string_view Address = Arguments[4];
-    Scenario_Address = Address.starts_with("readable+")
-                           ? reinterpret_cast<std::uintptr_t>(Data_Pages) +
-                                 std::strtoull(Arguments[4] + 9, nullptr, 0)
-                           : std::strtoull(Arguments[4], nullptr, 0);
-  }
+  Scenario_Argument_Count = Argument_Count;
+  Scenario_Arguments = Arguments;
   Run_Program(Argument_Count, Arguments, {&Elaborate, &Main});
 }

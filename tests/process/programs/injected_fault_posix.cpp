@@ -1,0 +1,36 @@
+// Faults as signals with the kernel's own codes, queued to the program's own thread: a
+// signal that a process sends with kill carries no such code and is no fault.
+#include <signal.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "injected_fault.h"
+
+namespace Test_Program {
+namespace {
+
+void Send_To_Self(int Signal, int Code, std::uintptr_t Address) {
+  siginfo_t Info;
+  std::memset(&Info, 0, sizeof Info);
+  Info.si_signo = Signal;
+  Info.si_code = Code;
+  Info.si_addr = reinterpret_cast<void*>(Address);
+  syscall(SYS_rt_tgsigqueueinfo, getpid(), gettid(), Signal, &Info);
+}
+
+}  // namespace
+
+void Inject_Fault(int Argument_Count, char** Arguments, const unsigned char* Readable_Pages) {
+  if (Argument_Count < 5) std::abort();
+  Send_To_Self(std::atoi(Arguments[2]), std::atoi(Arguments[3]),
+               Address_Argument(Arguments[4], Readable_Pages));
+}
+
+void Inject_Access_Violation(std::uintptr_t Address) {
+  Send_To_Self(SIGSEGV, SEGV_MAPERR, Address);
+}
+
+}  // namespace Test_Program
