@@ -11,7 +11,12 @@ struct Input_File {
   bool Open = false;
 };
 
-Input_File& Standard_Input();
+/// The file itself, constant-initialised over the platform's standard input.
+extern Input_File Standard_Input_File;
+
+inline Input_File& Standard_Input() {
+  return Standard_Input_File;
+}
 
 /// Sets up standard input: records whether it is a regular disk file, and opens it.
 void Open_Standard_Input();

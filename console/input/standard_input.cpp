@@ -7,17 +7,14 @@ namespace Console {
 namespace {
 
 constinit Input_Stream Input_Buffer(Platform::Standard_Input_Bytes);
-constinit Input_File Input{Input_Buffer};
 
 }  // namespace
 
-Input_File& Standard_Input() {
-  return Input;
-}
+constinit Input_File Standard_Input_File{Input_Buffer};
 
 void Open_Standard_Input() {
-  Input.Regular_File = Platform::Is_Regular_File(Platform::Standard_Stream::Input);
-  Input.Open = true;
+  Standard_Input_File.Regular_File = Platform::Is_Regular_File(Platform::Standard_Stream::Input);
+  Standard_Input_File.Open = true;
 }
 
 void Close(Input_File& File) {

@@ -11,6 +11,7 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -127,15 +128,36 @@ long Read(Standard_Stream Stream, unsigned char* Buffer, std::size_t Capacity) {
 
 namespace {
 
+// One write system call: the count written, or the error as a negative number. The
+// programs make a write request per text and per line feed, so this is the hot path of a
+// dialogue. On x86-64 Linux it is the system call itself: the kernel keeps every register
+// but the result and two scratch ones, so the caller keeps its arguments in place for what
+// follows, where the C library's wrapper would cost a call, a cancellation check and the
+// saving of the arguments around it.
+inline ssize_t System_Write(int Descriptor, const char* Data, std::size_t Length) {
+#if defined(__x86_64__) && defined(__linux__)
+  ssize_t Result;
+  __asm__ volatile("syscall"
+                   : "=a"(Result)
+                   : "0"(static_cast<long>(SYS_write)), "D"(static_cast<long>(Descriptor)),
+                     "S"(Data), "d"(Length)
+                   : "rcx", "r11", "memory");
+  return Result;
+#else
+  const ssize_t Result = ::write(Descriptor, Data, Length);
+  return Result < 0 ? -errno : Result;
+#endif
+}
+
 // The rest of a write that the stream did not take at once: a short write, an interrupted
 // one, or a stream left non-blocking.
 [[gnu::noinline, gnu::cold]] bool Write_Rest(int Descriptor, const char* Data, std::size_t Length,
                                              ssize_t Count) {
   for (;;) {
     if (Count < 0) {
-      if (Is_Try_Again(errno)) {
+      if (Is_Try_Again(static_cast<int>(-Count))) {
         if (!Wait_Until_Ready(Descriptor, POLLOUT)) return false;
-      } else if (errno != EINTR) {
+      } else if (Count != -EINTR) {
         return false;  // EPIPE, ENOSPC, EFBIG past a size limit, EBADF, ...
       }
     } else if (Count == 0) {
@@ -145,7 +167,7 @@ namespace {
       Length -= static_cast<std::size_t>(Count);
       if (Length == 0) return true;
     }
-    Count = ::write(Descriptor, Data, Length);
+    Count = System_Write(Descriptor, Data, Length);
   }
 }
 
@@ -153,7 +175,7 @@ namespace {
 
 bool Write(Standard_Stream Stream, const char* Data, std::size_t Length) {
   const int Descriptor = Descriptor_Of(Stream);
-  const ssize_t Count = ::write(Descriptor, Data, Length);
+  const ssize_t Count = System_Write(Descriptor, Data, Length);
   if (Count == static_cast<ssize_t>(Length)) [[likely]]
     return true;
   return Write_Rest(Descriptor, Data, Length, Count);

@@ -121,7 +121,7 @@ def main():
         results.append(("memory", compare(launcher, f"peak resident memory, one prompt, {label}", [program],
                                           prompt_baseline, zero, rounds, 20, memory)))
     results.append(("cpu", compare(launcher, f"CPU time, {passes}-pass shift_probe dialogue", [shift],
-                                   [baseline, "shift"], dialogue, rounds, 9, cpu)))
+                                   [baseline, "shift"], dialogue, rounds, 11, cpu)))
 
     print(f"{'measure':58} {'ratio':>6} {'spread':>13} {'target':>7}")
     within = True
