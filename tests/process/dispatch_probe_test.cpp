@@ -48,7 +48,6 @@ TEST(Dispatch_Probe, Holds_Its_Dialogue) {
       {std::string(300, '1') + "\n", P1 + "\n", Data_Error_At_Place},
       {std::string("\0", 1), P1 + "\n", Data_Error_Converted()},
       {"\x01\xff\x80\n", P1 + "\n", Data_Error_Converted()},
-      {"3\r\n4\r\n", P1 + "\n" + P2 + "\n", Data_Error_Converted()},
       {"7\r\n", P1 + "\n", ""},
       {std::string(10 * 1024 * 1024, ' ') + "9\n", P1 + "\n", ""},
       {"\f5\n9\n", P1 + "\n" + P2 + "\n", ""},
@@ -64,6 +63,21 @@ TEST(Dispatch_Probe, Holds_Its_Dialogue) {
       EXPECT_TRUE(std::regex_match(Result.Error, std::regex(Each.Error_Pattern))) << Result.Error;
       EXPECT_EQ(Result.Exit_Status, 1);
     }
+  }
+}
+
+// A carriage return is an ordinary character where the platform does no text-mode
+// translation; on Windows a carriage return and line feed arrive as one line feed.
+TEST(Dispatch_Probe, Takes_Carriage_Return_And_Line_Feed_As_The_Platform_Does) {
+  const Outcome Result = Dispatch("3\r\n4\r\n9\r\n");
+  if (On_Windows) {
+    EXPECT_EQ(Result.Output, P1 + "\n" + P2 + D1_Text + "\n" + P1 + "\n");
+    EXPECT_EQ(Result.Error, "");
+    EXPECT_EQ(Result.Exit_Status, 0);
+  } else {
+    EXPECT_EQ(Result.Output, P1 + "\n" + P2 + "\n");
+    EXPECT_TRUE(std::regex_match(Result.Error, std::regex(Data_Error_Converted()))) << Result.Error;
+    EXPECT_EQ(Result.Exit_Status, 1);
   }
 }
 
@@ -102,29 +116,6 @@ TEST(Dispatch_Probe, Each_Prompt_Arrives_Through_A_Pipe_Before_Its_Answer_Is_Wri
   Program.Write_Input("9\n");
   const Outcome Result = Program.Finish();
   EXPECT_EQ(Result.Output, P1 + "\n" + P2 + D1_Text + "\n" + P1 + "\n");
-  EXPECT_EQ(Result.Exit_Status, 0);
-}
-
-TEST(Dispatch_Probe, Shows_The_Worked_Example_On_A_Terminal) {
-  Terminal_Session Session(DISPATCH_PROBE);
-  const std::pair<std::string, std::string> Steps[] = {
-      {P1, "3"}, {P2, "6"}, {P1, "2"}, {P2, "2"}, {P1, "9"}};
-  for (const auto& [Prompt, Answer] : Steps) {
-    ASSERT_TRUE(Session.Wait_For(Prompt)) << Prompt;
-    Session.Type(Answer + "\n");
-  }
-  const Outcome Result = Session.Finish();
-  EXPECT_EQ(Result.Output,
-            "Enter First Integer Value:  3\n"
-            "\n"
-            "Enter Second Integer Value:  6\n"
-            "Concrete = D1;  Classwide = D2\n"
-            "Enter First Integer Value:  2\n"
-            "\n"
-            "Enter Second Integer Value:  2\n"
-            "Concrete = D2;  Classwide = D1\n"
-            "Enter First Integer Value:  9\n"
-            "\n");
   EXPECT_EQ(Result.Exit_Status, 0);
 }
 

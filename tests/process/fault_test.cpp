@@ -1,12 +1,9 @@
-// Faults of a program end it like any unhandled failure: the open line ended, the
-// translated report, exit status 1. Signals that other processes send are no faults.
+// Real faults of a program end it like any unhandled failure: the open line ended, the
+// translated report, exit status 1.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/ptrace.h>
-#include <sys/wait.h>
 
-#include <cstring>
 #include <string>
+#include <vector>
 
 #include "support/program_run.h"
 #include "support/report_patterns.h"
@@ -18,7 +15,6 @@ using namespace Test_Support;
 const std::string Overflow =
     "\nraised STORAGE_ERROR : stack overflow (or erroneous memory access)\n";
 const std::string Violation = "\nraised PROGRAM_ERROR : EXCEPTION_ACCESS_VIOLATION\n";
-const std::string Unhandled = "\nraised PROGRAM_ERROR : unhandled signal\n";
 
 Outcome Run_Test_Program(const std::vector<std::string>& Arguments) {
   Invocation Call(CONSOLE_TEST_PROGRAM, Arguments);
@@ -29,7 +25,9 @@ TEST(Faults, Real_Faults_Are_Translated) {
   const std::pair<std::string, std::string> Cases[] = {
       {"null-dereference", Violation},
       {"divide-by-zero", "\nraised CONSTRAINT_ERROR : EXCEPTION_INT_DIVIDE_BY_ZERO\n"},
-      {"stack-overflow", Overflow},
+      // Windows reports the overflow itself; a POSIX system, a fault near the stack's end.
+      {"stack-overflow",
+       On_Windows ? "\nraised STORAGE_ERROR : EXCEPTION_STACK_OVERFLOW\n" : Overflow},
       // The next page of the data is readable, so the rule takes it for an overflow.
       {"jump-to-data", Overflow},
   };
@@ -40,96 +38,6 @@ TEST(Faults, Real_Faults_Are_Translated) {
     EXPECT_EQ(Result.Error, Report);
     EXPECT_EQ(Result.Exit_Status, 1);
   }
-}
-
-TEST(Faults, Each_Signal_Code_Stands_For_Its_Row) {
-  struct Case {
-    int Signal;
-    int Code;
-    std::string Address;
-    std::string Report;
-  };
-  const Case Cases[] = {
-      {SIGSEGV, SEGV_MAPERR, "readable+0", Overflow},
-      {SIGSEGV, SEGV_MAPERR, "readable+4", Overflow},
-      {SIGSEGV, SEGV_MAPERR, "readable+2", Violation},
-      {SIGSEGV, SEGV_MAPERR, "0x1001", Violation},
-      {SIGSEGV, SEGV_ACCERR, "0x10", Violation},
-      {SIGBUS, BUS_ADRERR, "0x2", Violation},
-      {SIGBUS, BUS_ADRALN, "0x0", "\nraised CONSTRAINT_ERROR : EXCEPTION_DATATYPE_MISALIGNMENT\n"},
-      {SIGFPE, FPE_INTDIV, "0", "\nraised CONSTRAINT_ERROR : EXCEPTION_INT_DIVIDE_BY_ZERO\n"},
-      {SIGFPE, FPE_INTOVF, "0", "\nraised CONSTRAINT_ERROR : EXCEPTION_INT_OVERFLOW\n"},
-      {SIGFPE, FPE_FLTDIV, "0", "\nraised CONSTRAINT_ERROR : EXCEPTION_FLT_DIVIDE_BY_ZERO\n"},
-      {SIGFPE, FPE_FLTOVF, "0", "\nraised CONSTRAINT_ERROR : EXCEPTION_FLT_OVERFLOW\n"},
-      {SIGFPE, FPE_FLTUND, "0", "\nraised CONSTRAINT_ERROR : EXCEPTION_FLT_UNDERFLOW\n"},
-      {SIGFPE, FPE_FLTINV, "0", "\nraised CONSTRAINT_ERROR : EXCEPTION_FLT_INVALID_OPERATION\n"},
-      {SIGFPE, FPE_FLTSUB, "0", "\nraised CONSTRAINT_ERROR : EXCEPTION_ARRAY_BOUNDS_EXCEEDED\n"},
-      {SIGFPE, FPE_FLTRES, "0", Unhandled},
-      {SIGSTKFLT, 1, "0", "\nraised PROGRAM_ERROR : EXCEPTION_FLT_STACK_CHECK\n"},
-      {SIGILL, ILL_PRVOPC, "0", "\nraised PROGRAM_ERROR : EXCEPTION_PRIV_INSTRUCTION\n"},
-      {SIGILL, ILL_ILLOPC, "0", Unhandled},
-      {SIGTRAP, TRAP_TRACE, "0", "\nraised PROGRAM_ERROR : EXCEPTION_SINGLE_STEP\n"},
-      {SIGTRAP, TRAP_BRKPT, "0", Unhandled},
-  };
-  for (const Case& Each : Cases) {
-    SCOPED_TRACE(std::string(strsignal(Each.Signal)) + " code " + std::to_string(Each.Code));
-    const Outcome Result = Run_Test_Program(
-        {"fault", std::to_string(Each.Signal), std::to_string(Each.Code), Each.Address});
-    EXPECT_EQ(Result.Output, "open line\n");
-    EXPECT_EQ(Result.Error, Each.Report);
-    EXPECT_EQ(Result.Exit_Status, 1);
-  }
-}
-
-// A keyboard interrupt, and a fault signal that another process sends, end the program the
-// platform's way: no finalization, no report.
-TEST(Faults, Signals_From_Other_Processes_Take_The_Default_Action) {
-  const struct {
-    const char* Program;
-    std::string Prompt;
-    int Signal;
-  } Cases[] = {
-      {DISPATCH_PROBE, First_Prompt, SIGINT},
-      {SHIFT_PROBE, Positive_Prompt, SIGINT},
-      {DISPATCH_PROBE, First_Prompt, SIGSEGV},
-      {SHIFT_PROBE, Positive_Prompt, SIGFPE},
-  };
-  for (const auto& Each : Cases) {
-    SCOPED_TRACE(std::string(Each.Program) + " " + strsignal(Each.Signal));
-    Child Program(Through_Pipe(Each.Program));
-    ASSERT_TRUE(Program.Wait_For_Output(Each.Prompt));
-    ::kill(Program.Process(), Each.Signal);
-    const Outcome Result = Program.Finish();
-    EXPECT_EQ(Result.Signal, Each.Signal);
-    EXPECT_EQ(Result.Output, Each.Prompt);
-    EXPECT_EQ(Result.Error, "");
-  }
-}
-
-// A debugger can deliver a fault with the kernel's own codes to a program that waits at its
-// prompt: that is a fault, and it is translated.
-TEST(Faults, A_Fault_Injected_From_Outside_Is_Reported) {
-  Child Program(Through_Pipe(DISPATCH_PROBE));
-  ASSERT_TRUE(Program.Wait_For_Output(First_Prompt));
-  ASSERT_TRUE(Program.Wait_Until_Blocked()) << "the program waits in its read";
-  if (::ptrace(PTRACE_ATTACH, Program.Process(), nullptr, nullptr) != 0) {
-    GTEST_SKIP() << "ptrace is not allowed here: " << std::strerror(errno);
-  }
-  int Status = 0;
-  ASSERT_EQ(::waitpid(Program.Process(), &Status, 0), Program.Process());
-  siginfo_t Fault;
-  std::memset(&Fault, 0, sizeof Fault);
-  Fault.si_signo = SIGSEGV;
-  Fault.si_code = SEGV_MAPERR;
-  Fault.si_addr = nullptr;
-  ASSERT_EQ(::ptrace(PTRACE_SETSIGINFO, Program.Process(), nullptr, &Fault), 0);
-  ASSERT_EQ(::ptrace(PTRACE_DETACH, Program.Process(), nullptr, reinterpret_cast<void*>(SIGSEGV)),
-            0);
-  const Outcome Result = Program.Finish();
-  EXPECT_EQ(Result.Signal, 0);
-  EXPECT_EQ(Result.Output, First_Prompt + "\n");
-  EXPECT_EQ(Result.Error, Violation);
-  EXPECT_EQ(Result.Exit_Status, 1);
 }
 
 }  // namespace

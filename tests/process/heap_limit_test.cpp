@@ -54,15 +54,17 @@ TEST(Heap_Limit, Bounds_The_Start_Up_Of_Dispatch_Probe_Only) {
 }
 
 TEST(Heap_Limit, A_Million_Line_Dialogue_Fits_The_Smallest_Limit_That_Starts) {
+  // Under wine each write is a slow round trip: fewer lines there.
+  const int Passes = On_Windows ? 20'000 : 500'000;
   std::string Dispatch_Input;
-  for (int Line = 0; Line < 500'000; ++Line) Dispatch_Input += "3\n4\n";
+  for (int Line = 0; Line < Passes; ++Line) Dispatch_Input += "3\n4\n";
   const Outcome Dispatch = Run_With_Limit(DISPATCH_PROBE, "1", Dispatch_Input + "9\n");
   EXPECT_EQ(Dispatch.Exit_Status, 0) << Dispatch.Error;
   EXPECT_EQ(Dispatch.Error, "");
 
   // With no allowance at all, any allocation in a pass would end the run.
   std::string Shift_Input;
-  for (int Line = 0; Line < 50'000; ++Line) Shift_Input += "5\n6\n";
+  for (int Line = 0; Line < Passes / 10; ++Line) Shift_Input += "5\n6\n";
   const Outcome Shift = Run_With_Limit(SHIFT_PROBE, "0", Shift_Input + "0\n");
   EXPECT_EQ(Shift.Exit_Status, 0) << Shift.Error;
   EXPECT_EQ(Shift.Error, "");

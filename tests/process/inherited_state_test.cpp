@@ -1,6 +1,6 @@
-// Both programs under what a shell, an IDE or a crashed earlier program can leave behind:
-// blocked fault signals, non-blocking streams, a file-size limit, an answers file shared with
-// the next program; and the runtime's ending when faults recur or a foreign exception flies.
+// Both programs under what a shell, an IDE or a crashed earlier program can leave behind on
+// a POSIX system: blocked fault signals, non-blocking streams, a file-size limit, a full
+// device. POSIX only.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -91,20 +91,20 @@ TEST(Inherited_State, A_Fault_Reaches_Either_Program_Despite_A_Blocked_Mask) {
     Invocation Call = Through_Pipe(Each.Program);
     Call.Blocked_Signals = Fault_Signals;
     Child Program(Call);
+    const auto Id = static_cast<pid_t>(Program.Process());
     ASSERT_TRUE(Program.Wait_For_Output(Each.Prompt));
     ASSERT_TRUE(Program.Wait_Until_Blocked());
-    if (::ptrace(PTRACE_ATTACH, Program.Process(), nullptr, nullptr) != 0) {
+    if (::ptrace(PTRACE_ATTACH, Id, nullptr, nullptr) != 0) {
       GTEST_SKIP() << "ptrace is not allowed here: " << std::strerror(errno);
     }
     int Status = 0;
-    ASSERT_EQ(::waitpid(Program.Process(), &Status, 0), Program.Process());
+    ASSERT_EQ(::waitpid(Id, &Status, 0), Id);
     siginfo_t Fault;
     std::memset(&Fault, 0, sizeof Fault);
     Fault.si_signo = SIGFPE;
     Fault.si_code = FPE_INTDIV;
-    ASSERT_EQ(::ptrace(PTRACE_SETSIGINFO, Program.Process(), nullptr, &Fault), 0);
-    ASSERT_EQ(::ptrace(PTRACE_DETACH, Program.Process(), nullptr, reinterpret_cast<void*>(SIGFPE)),
-              0);
+    ASSERT_EQ(::ptrace(PTRACE_SETSIGINFO, Id, nullptr, &Fault), 0);
+    ASSERT_EQ(::ptrace(PTRACE_DETACH, Id, nullptr, reinterpret_cast<void*>(SIGFPE)), 0);
     const Outcome Result = Program.Finish();
     EXPECT_EQ(Result.Output, Each.Prompt + "\n");
     EXPECT_EQ(Result.Error, "\nraised CONSTRAINT_ERROR : EXCEPTION_INT_DIVIDE_BY_ZERO\n");
@@ -175,93 +175,35 @@ TEST(Inherited_State, A_File_Size_Limit_Is_A_Failed_Write) {
   }
 }
 
-// `{ first; second; } < answers`: each program leaves the other's answers in the file,
-// whether it ends normally or with a report.
-TEST(Inherited_State, Two_Programs_Share_One_Answers_File) {
-  struct Case {
-    const char* First;
-    const char* Second;
-    std::string Answers;
-    std::string First_Output;
-    std::string First_Error;  // a pattern; empty for a normal end
-    std::string Second_Output;
-    long long First_Output_Limit = -1;  // its output then goes to a file with that size limit
-  };
-  const std::string Dispatch_Run =
-      First_Prompt + "\n" + Second_Prompt + D1_Text + "\n" + First_Prompt + "\n";
-  const Case Cases[] = {
-      {SHIFT_PROBE, DISPATCH_PROBE, "5\n6\n0\n3\n4\n9\n", Dialogue(Programs[1], 1), "",
-       Dispatch_Run},
-      {DISPATCH_PROBE, SHIFT_PROBE, "3 4 9 5\n6 0", Dispatch_Run, "", Dialogue(Programs[1], 1)},
-      {SHIFT_PROBE, DISPATCH_PROBE, "1E\n3\n4\n9\n", Positive_Prompt + "\n", Data_Error_At_Place,
-       Dispatch_Run},
-      // The closing line end fails at every try, so the closer never reaches standard input.
-      {SHIFT_PROBE, DISPATCH_PROBE, "0\n3\n4\n9\n", Positive_Prompt, Report("PROGRAM_ERROR", Place),
-       Dispatch_Run, static_cast<long long>(Positive_Prompt.size())},
-  };
-  for (const Case& Each : Cases) {
-    SCOPED_TRACE(Each.Answers);
-    char Name[] = "/tmp/probe_answers_XXXXXX";
-    const int Answers_File = ::mkstemp(Name);
-    ASSERT_GE(Answers_File, 0);
-    ::unlink(Name);
-    ASSERT_EQ(::write(Answers_File, Each.Answers.data(), Each.Answers.size()),
-              static_cast<ssize_t>(Each.Answers.size()));
-    ::lseek(Answers_File, 0, SEEK_SET);
+// The closing line end fails at every try, so the closer never reaches standard input: the
+// end of the run gives the unread answers back all the same.
+TEST(Inherited_State, A_Run_Whose_Closing_Always_Fails_Still_Gives_Back_Its_Input) {
+  const Answers_File Answers("0\n3\n4\n9\n");
+  Invocation First(SHIFT_PROBE);
+  First.Input_As = Input_Kind::Descriptor;
+  First.Input_Descriptor = Answers.Descriptor();
+  First.Output_As = Output_Kind::Regular_File;
+  First.File_Size_Limit = static_cast<long long>(Positive_Prompt.size());
+  const Outcome First_Result = Run_To_End(First);
+  EXPECT_EQ(First_Result.Output, Positive_Prompt);
+  Expect_Report(First_Result, Report("PROGRAM_ERROR", Place));
 
-    Invocation First(Each.First);
-    First.Input_As = Input_Kind::Descriptor;
-    First.Input_Descriptor = Answers_File;
-    if (Each.First_Output_Limit >= 0) {
-      First.Output_As = Output_Kind::Regular_File;
-      First.File_Size_Limit = Each.First_Output_Limit;
-    }
-    const Outcome First_Result = Run_To_End(First);
-    EXPECT_EQ(First_Result.Output, Each.First_Output);
-    if (Each.First_Error.empty()) {
-      EXPECT_EQ(First_Result.Exit_Status, 0) << First_Result.Error;
-    } else {
-      Expect_Report(First_Result, Each.First_Error);
-    }
-
-    Invocation Second(Each.Second);
-    Second.Input_As = Input_Kind::Descriptor;
-    Second.Input_Descriptor = Answers_File;
-    const Outcome Second_Result = Run_To_End(Second);
-    EXPECT_EQ(Second_Result.Output, Each.Second_Output);
-    EXPECT_EQ(Second_Result.Exit_Status, 0) << Second_Result.Error;
-    ::close(Answers_File);
-  }
+  Invocation Second(DISPATCH_PROBE);
+  Second.Input_As = Input_Kind::Descriptor;
+  Second.Input_Descriptor = Answers.Descriptor();
+  const Outcome Second_Result = Run_To_End(Second);
+  EXPECT_EQ(Second_Result.Output,
+            First_Prompt + "\n" + Second_Prompt + D1_Text + "\n" + First_Prompt + "\n");
+  EXPECT_EQ(Second_Result.Exit_Status, 0);
 }
 
-TEST(Ending, A_Fault_In_Or_After_The_Report_Ends_The_Run_At_Once) {
-  struct Case {
-    std::string Scenario;
-    std::string Error;
-  };
-  const Case Cases[] = {
-      // Writing the report faults: what was written stays, and the run ends.
-      {"fault-in-report", "\nraised "},
-      // The exit after a normal end faults: that fault is reported, once.
-      {"fault-at-exit", "\nraised PROGRAM_ERROR : EXCEPTION_ACCESS_VIOLATION\n"},
-      // The exit after a report faults: nothing more is written.
-      {"fault-at-exit-after-report", "\nraised CONSTRAINT_ERROR : reported\n"},
-  };
-  for (const Case& Each : Cases) {
-    SCOPED_TRACE(Each.Scenario);
-    const Outcome Result = Run_To_End(Invocation(CONSOLE_TEST_PROGRAM, {Each.Scenario}));
-    EXPECT_EQ(Result.Output, "open line\n");
-    EXPECT_EQ(Result.Error, Each.Error);
-    EXPECT_EQ(Result.Exit_Status, 1);
-  }
-}
-
-TEST(Ending, A_Cxx_Exception_That_Is_No_Failure_Is_A_Program_Error) {
-  for (const std::string Scenario : {"throws", "finalizer-throws"}) {
-    SCOPED_TRACE(Scenario);
-    const Outcome Result = Run_To_End(Invocation(CONSOLE_TEST_PROGRAM, {Scenario}));
-    EXPECT_EQ(Result.Output, "open line\n") << "finalization ran";
-    Expect_Report(Result, Report("PROGRAM_ERROR", Place));
+TEST(Inherited_State, A_Full_Device_Fails_The_Writes) {
+  for (const Program_Case& Each : Programs) {
+    SCOPED_TRACE(Each.Program);
+    Invocation Call(Each.Program);
+    Call.Input = Each.Ending_Answer;
+    Call.Output_As = Output_Kind::Full;
+    Expect_Report(Run_To_End(Call), Device_Error);
   }
 }
 

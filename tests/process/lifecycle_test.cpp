@@ -38,9 +38,6 @@ TEST(Lifecycle, Broken_Standard_Streams_End_With_Their_Reports) {
     Call.Output_As = Output_Kind::Closed;
     Expect_Report(Run_To_End(Call), Device_Error);
 
-    Call.Output_As = Output_Kind::Full;
-    Expect_Report(Run_To_End(Call), Device_Error);
-
     Call.Output_As = Output_Kind::Pipe;
     Call.Input = "x\n";
     Call.Error_As = Output_Kind::Closed;
@@ -50,6 +47,7 @@ TEST(Lifecycle, Broken_Standard_Streams_End_With_Their_Reports) {
 
     Call.Error_As = Output_Kind::Pipe;
     for (const Input_Kind Unreadable : {Input_Kind::Closed, Input_Kind::Directory}) {
+      SCOPED_TRACE(Unreadable == Input_Kind::Closed ? "input closed" : "input a directory");
       Call.Input_As = Unreadable;
       const Outcome Result = Run_To_End(Call);
       EXPECT_EQ(Result.Output, Each.Prompt + "\n");
@@ -110,6 +108,37 @@ TEST(Lifecycle, Seen_Together_The_Streams_Show_Prompt_Empty_Line_And_Report) {
   EXPECT_TRUE(std::regex_match(
       Together, std::regex(First_Prompt + "\n\nraised CORE\\.IO_EXCEPTIONS\\.DATA_ERROR : .*\n")))
       << Together;
+}
+
+TEST(Ending, A_Fault_In_Or_After_The_Report_Ends_The_Run_At_Once) {
+  struct Case {
+    std::string Scenario;
+    std::string Error;
+  };
+  const Case Cases[] = {
+      // Writing the report faults: what was written stays, and the run ends.
+      {"fault-in-report", "\nraised "},
+      // The exit after a normal end faults: that fault is reported, once.
+      {"fault-at-exit", "\nraised PROGRAM_ERROR : EXCEPTION_ACCESS_VIOLATION\n"},
+      // The exit after a report faults: nothing more is written.
+      {"fault-at-exit-after-report", "\nraised CONSTRAINT_ERROR : reported\n"},
+  };
+  for (const Case& Each : Cases) {
+    SCOPED_TRACE(Each.Scenario);
+    const Outcome Result = Run_To_End(Invocation(CONSOLE_TEST_PROGRAM, {Each.Scenario}));
+    EXPECT_EQ(Result.Output, "open line\n");
+    EXPECT_EQ(Result.Error, Each.Error);
+    EXPECT_EQ(Result.Exit_Status, 1);
+  }
+}
+
+TEST(Ending, A_Cxx_Exception_That_Is_No_Failure_Is_A_Program_Error) {
+  for (const std::string Scenario : {"throws", "finalizer-throws"}) {
+    SCOPED_TRACE(Scenario);
+    const Outcome Result = Run_To_End(Invocation(CONSOLE_TEST_PROGRAM, {Scenario}));
+    EXPECT_EQ(Result.Output, "open line\n") << "finalization ran";
+    Expect_Report(Result, Report("PROGRAM_ERROR", Place));
+  }
 }
 
 }  // namespace

@@ -128,47 +128,6 @@ TEST(Shift_Probe, Shares_Every_Message_With_Dispatch_Probe_But_The_Converted_One
   EXPECT_NE(Shift_Parts[2], Dispatch_Parts[2]);
 }
 
-TEST(Shift_Probe, Shows_The_Worked_Example_On_A_Terminal) {
-  Terminal_Session Session(SHIFT_PROBE);
-  const std::pair<std::string, std::string> Steps[] = {
-      {P1, "256"}, {P2, "15"}, {P1, "2147483649"}, {P2, "4294967295"}, {P1, "0"}};
-  for (const auto& [Prompt, Answer] : Steps) {
-    ASSERT_TRUE(Session.Wait_For(Prompt)) << Prompt;
-    Session.Type(Answer + "\n");
-  }
-  const Outcome Result = Session.Finish();
-  EXPECT_EQ(Result.Output,
-            "Enter a Positive value (Zero to Quit): 256\n"
-            "\n"
-            "Result after Shift_Left Operation:                     512\n"
-            "Result after Shift_Right Operation:                    128\n"
-            "Result after Rotate_Left Operation:                    512\n"
-            "Result after Rotate_Right Operation:                   128\n"
-            "Result after Shift_Right_Arithmetic Operation:         128\n"
-            "\n"
-            "Enter an unsigned number for logical ops: 15\n"
-            "Result after Number and Logical_Op_Value:            0\n"
-            "Result after Number or Logical_Op_Value:           271\n"
-            "Result after Number xor Logical_Op_Value:          271\n"
-            "\n"
-            "Enter a Positive value (Zero to Quit): 2147483649\n"
-            "\n"
-            "Result after Shift_Left Operation:                       2\n"
-            "Result after Shift_Right Operation:             1073741824\n"
-            "Result after Rotate_Left Operation:                      3\n"
-            "Result after Rotate_Right Operation:            3221225472\n"
-            "Result after Shift_Right_Arithmetic Operation:  3221225472\n"
-            "\n"
-            "Enter an unsigned number for logical ops: 4294967295\n"
-            "Result after Number and Logical_Op_Value:   2147483649\n"
-            "Result after Number or Logical_Op_Value:    4294967295\n"
-            "Result after Number xor Logical_Op_Value:   2147483646\n"
-            "\n"
-            "Enter a Positive value (Zero to Quit): 0\n"
-            "\n");
-  EXPECT_EQ(Result.Exit_Status, 0);
-}
-
 TEST(Shift_Probe, Writes_Twelve_Lines_For_The_Worked_Example_From_A_File) {
   const Outcome Result = Shift("256\n15\n0\n");
   EXPECT_EQ(Result.Output,

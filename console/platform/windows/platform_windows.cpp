@@ -7,7 +7,7 @@
 // pipes and consoles block), a file-size limit and the signals of a broken pipe or a size
 // limit (the write itself fails).
 //
-// Fault safety: `On_Stack_Overflow` and `On_Unhandled_Exception` run inside the exception
+// Fault safety: `On_Fault_First` and `On_Unhandled_Exception` run inside the exception
 // dispatch and only redirect the thread to the fault stack. What runs there (the fault
 // callback, the fault table, the failure record, `Leave_To_Guard`) touches only static data,
 // never allocates, locks or throws, and leaves by a register-only jump to the guarded frame.
@@ -82,15 +82,33 @@ LONG Resume_On_Fault_Stack(EXCEPTION_POINTERS* Exception) {
   return EXCEPTION_CONTINUE_EXECUTION;
 }
 
-// First in line, for a stack overflow only: the frame-based search and the unhandled-
-// exception filter would need more stack than the overflow leaves (on Wine, which keeps no
-// guarantee, they overflow again and the process ends without a word). Nothing in the
-// programs handles a stack overflow, so taking it before them changes no outcome.
-LONG WINAPI On_Stack_Overflow(EXCEPTION_POINTERS* Exception) {
-  if (Exception->ExceptionRecord->ExceptionCode != EXCEPTION_STACK_OVERFLOW || !Guard_Active()) {
-    return EXCEPTION_CONTINUE_SEARCH;
+// Whether the vectored handler below takes a fault first, before any frame handler:
+// - a stack overflow: the frame-based search and the unhandled-exception filter would need
+//   more stack than the overflow leaves (on Wine, which keeps no guarantee, they overflow
+//   again and the process ends without a word);
+// - the four codes that the start-up code of the MinGW C runtime catches around `main` and
+//   resumes as if nothing had happened (its _gnu_exception_handler), so that they would never
+//   reach the unhandled-exception filter.
+// Nothing in the programs handles any of these, so taking them first changes no outcome. An
+// access violation is left to the frame handlers: system code may probe memory under a
+// handler of its own.
+bool Taken_First(DWORD Code) {
+  switch (Code) {
+    case EXCEPTION_STACK_OVERFLOW:
+    case EXCEPTION_DATATYPE_MISALIGNMENT:
+    case EXCEPTION_ARRAY_BOUNDS_EXCEEDED:
+    case EXCEPTION_FLT_STACK_CHECK:
+    case EXCEPTION_INT_OVERFLOW:
+      return true;
+    default:
+      return false;
   }
-  Stack_Overflowed = true;
+}
+
+LONG WINAPI On_Fault_First(EXCEPTION_POINTERS* Exception) {
+  const DWORD Code = Exception->ExceptionRecord->ExceptionCode;
+  if (!Taken_First(Code) || !Guard_Active()) return EXCEPTION_CONTINUE_SEARCH;
+  if (Code == EXCEPTION_STACK_OVERFLOW) Stack_Overflowed = true;
   return Resume_On_Fault_Stack(Exception);
 }
 
@@ -247,7 +265,7 @@ void Install_Fault_Hook(Fault_Callback Callback) {
   Fault_Callback_Installed = Callback;
   ULONG Guarantee = Fault_Stack_Guarantee;
   ::SetThreadStackGuarantee(&Guarantee);
-  ::AddVectoredExceptionHandler(1, &On_Stack_Overflow);
+  ::AddVectoredExceptionHandler(1, &On_Fault_First);
   ::SetUnhandledExceptionFilter(&On_Unhandled_Exception);
 }
 

@@ -2,10 +2,14 @@
 // closed descriptor, a directory or a descriptor the test holds; standard output and error
 // captured through pipes or a regular file, closed, or sent to /dev/full; or all three on a
 // pseudo-terminal. The child can inherit what a careless parent leaves behind: blocked
-// signals, non-blocking streams, a file-size limit.
+// signals, non-blocking streams, a file-size limit. POSIX and Windows implement it each in a
+// source of their own; what a platform lacks (a pseudo-terminal, /dev/full, signals and
+// their mask, non-blocking pipes, size limits) is POSIX only.
+//
+// On Windows a line end leaves a program as carriage return and line feed: the outputs are
+// handed back with each such pair as one line feed, and a line feed that left without its
+// carriage return is a test failure of its own.
 #pragma once
-
-#include <sys/types.h>
 
 #include <chrono>
 #include <map>
@@ -13,6 +17,12 @@
 #include <vector>
 
 namespace Test_Support {
+
+#ifdef _WIN32
+inline constexpr bool On_Windows = true;
+#else
+inline constexpr bool On_Windows = false;
+#endif
 
 enum class Input_Kind { Regular_File, Pipe, Closed, Directory, Descriptor };
 enum class Output_Kind { Pipe, Closed, Full, Regular_File };
@@ -45,6 +55,9 @@ struct Outcome {
   int Signal = 0;
 };
 
+/// The process of a child: its process number on POSIX, its handle on Windows.
+using Process_Handle = long long;
+
 /// An invocation whose standard input is a pipe, for a test that answers step by step.
 inline Invocation Through_Pipe(std::string Program) {
   Invocation Call(std::move(Program));
@@ -73,7 +86,7 @@ class Child {
   void Write_Input(const std::string& Text);
   void Close_Input();
   void Close_Output();
-  pid_t Process() const { return Process_; }
+  Process_Handle Process() const { return Process_; }
 
   /// Closes the input, collects the rest of both outputs (or reads the output file back)
   /// and waits for the end.
@@ -81,16 +94,31 @@ class Child {
   const std::string& Output() const { return Collected_.Output; }
 
  private:
-  pid_t Process_ = -1;
+  Process_Handle Process_ = -1;
   int Input_ = -1;
   int Output_ = -1;
   int Error_ = -1;
   int Output_File_ = -1;  // standard output as a regular file, read back at the end
   std::string Output_File_Name_;
+  std::string Raw_Output_;  // as it left the program, before its text mode is undone
   Outcome Collected_;
 };
 
-/// A program on a pseudo-terminal with echo, as a person at a console sees it.
+/// A regular file that the test holds open, to be the standard input of several programs in
+/// turn (Input_Kind::Descriptor): they share its position, as `{ a; b; } < file` does.
+class Answers_File {
+ public:
+  explicit Answers_File(const std::string& Content);
+  ~Answers_File();
+  Answers_File(const Answers_File&) = delete;
+  Answers_File& operator=(const Answers_File&) = delete;
+  int Descriptor() const { return Descriptor_; }
+
+ private:
+  int Descriptor_ = -1;
+};
+
+/// A program on a pseudo-terminal with echo, as a person at a console sees it (POSIX).
 class Terminal_Session {
  public:
   explicit Terminal_Session(const std::string& Program);
@@ -108,7 +136,7 @@ class Terminal_Session {
 
  private:
   void Read_Available(std::chrono::milliseconds Timeout);
-  pid_t Process_ = -1;
+  Process_Handle Process_ = -1;
   int Terminal_ = -1;
   std::string Screen_;
   bool Closed_ = false;

@@ -1,6 +1,4 @@
-// Child processes for the tests of the real programs.
-#include "program_run.h"
-
+// Child processes for the tests of the real programs, on POSIX systems.
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -16,6 +14,8 @@
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
+
+#include "program_run.h"
 
 namespace Test_Support {
 namespace {
@@ -177,8 +177,8 @@ Child::~Child() {
   Close_If_Open(Output_);
   Close_If_Open(Error_);
   if (Process_ > 0) {
-    ::kill(Process_, SIGKILL);
-    ::waitpid(Process_, nullptr, 0);
+    ::kill(static_cast<pid_t>(Process_), SIGKILL);
+    ::waitpid(static_cast<pid_t>(Process_), nullptr, 0);
   }
 }
 
@@ -245,7 +245,7 @@ Outcome Child::Finish() {
     if (Watch[1].revents != 0) Read_Some(Error_, Collected_.Error);
   }
   int Status = 0;
-  ::waitpid(Process_, &Status, 0);
+  ::waitpid(static_cast<pid_t>(Process_), &Status, 0);
   Process_ = -1;
   Record_Status(Status, Collected_);
   if (Output_File_ >= 0) {
@@ -263,6 +263,16 @@ Outcome Run_To_End(const Invocation& Call) {
   Child Running(Call);
   if (Call.Input_As == Input_Kind::Pipe) Running.Write_Input(Call.Input);
   return Running.Finish();
+}
+
+Answers_File::Answers_File(const std::string& Content) {
+  const std::string Name = Temporary_File_With(Content);
+  Descriptor_ = Open_Before_Fork(Name.c_str(), O_RDONLY);
+  ::unlink(Name.c_str());
+}
+
+Answers_File::~Answers_File() {
+  Close_If_Open(Descriptor_);
 }
 
 Terminal_Session::Terminal_Session(const std::string& Program) {
@@ -285,8 +295,8 @@ Terminal_Session::Terminal_Session(const std::string& Program) {
 Terminal_Session::~Terminal_Session() {
   if (Terminal_ >= 0) ::close(Terminal_);
   if (Process_ > 0) {
-    ::kill(Process_, SIGKILL);
-    ::waitpid(Process_, nullptr, 0);
+    ::kill(static_cast<pid_t>(Process_), SIGKILL);
+    ::waitpid(static_cast<pid_t>(Process_), nullptr, 0);
   }
 }
 
@@ -321,7 +331,7 @@ void Terminal_Session::Type(const std::string& Text) {
 Outcome Terminal_Session::Finish() {
   Outcome Result;
   int Status = 0;
-  ::waitpid(Process_, &Status, 0);
+  ::waitpid(static_cast<pid_t>(Process_), &Status, 0);
   Process_ = -1;
   Record_Status(Status, Result);
   while (!Closed_) Read_Available(std::chrono::milliseconds(2000));

@@ -1,0 +1,78 @@
+// Two programs that take their answers from one file in turn, as `{ first; second; } <
+// answers` runs them: each leaves the other's answers in the file.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+
+#include "support/program_run.h"
+#include "support/report_patterns.h"
+
+namespace {
+
+using namespace Test_Support;
+
+const std::string Shift_Pass = Positive_Prompt +
+                               "\n"
+                               "Result after Shift_Left Operation:                      10\n"
+                               "Result after Shift_Right Operation:                      2\n"
+                               "Result after Rotate_Left Operation:                     10\n"
+                               "Result after Rotate_Right Operation:            2147483650\n"
+                               "Result after Shift_Right_Arithmetic Operation:           2\n"
+                               "\n" +
+                               Logical_Prompt +
+                               "Result after Number and Logical_Op_Value:            4\n"
+                               "Result after Number or Logical_Op_Value:             7\n"
+                               "Result after Number xor Logical_Op_Value:            3\n"
+                               "\n" +
+                               Positive_Prompt + "\n";
+
+void Expect_Report(const Outcome& Result, const std::string& Pattern) {
+  EXPECT_TRUE(std::regex_match(Result.Error, std::regex(Pattern))) << Result.Error;
+  EXPECT_EQ(Result.Exit_Status, 1);
+}
+
+// `{ first; second; } < answers`: each program leaves the other's answers in the file,
+// whether it ends normally or with a report.
+TEST(Answers_File, Two_Programs_Share_One_Answers_File) {
+  struct Case {
+    const char* First;
+    const char* Second;
+    std::string Answers;
+    std::string First_Output;
+    std::string First_Error;  // a pattern; empty for a normal end
+    std::string Second_Output;
+  };
+  const std::string Dispatch_Run =
+      First_Prompt + "\n" + Second_Prompt + D1_Text + "\n" + First_Prompt + "\n";
+  const Case Cases[] = {
+      {SHIFT_PROBE, DISPATCH_PROBE, "5\n6\n0\n3\n4\n9\n", Shift_Pass, "", Dispatch_Run},
+      {DISPATCH_PROBE, SHIFT_PROBE, "3 4 9 5\n6 0", Dispatch_Run, "", Shift_Pass},
+      {SHIFT_PROBE, DISPATCH_PROBE, "1E\n3\n4\n9\n", Positive_Prompt + "\n", Data_Error_At_Place,
+       Dispatch_Run},
+  };
+  for (const Case& Each : Cases) {
+    SCOPED_TRACE(Each.Answers);
+    const Answers_File Answers(Each.Answers);
+
+    Invocation First(Each.First);
+    First.Input_As = Input_Kind::Descriptor;
+    First.Input_Descriptor = Answers.Descriptor();
+    const Outcome First_Result = Run_To_End(First);
+    EXPECT_EQ(First_Result.Output, Each.First_Output);
+    if (Each.First_Error.empty()) {
+      EXPECT_EQ(First_Result.Exit_Status, 0) << First_Result.Error;
+    } else {
+      Expect_Report(First_Result, Each.First_Error);
+    }
+
+    Invocation Second(Each.Second);
+    Second.Input_As = Input_Kind::Descriptor;
+    Second.Input_Descriptor = Answers.Descriptor();
+    const Outcome Second_Result = Run_To_End(Second);
+    EXPECT_EQ(Second_Result.Output, Each.Second_Output);
+    EXPECT_EQ(Second_Result.Exit_Status, 0) << Second_Result.Error;
+  }
+}
+
+}  // namespace

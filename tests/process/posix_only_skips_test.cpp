@@ -1,0 +1,41 @@
+// The tests that are POSIX only by nature, named here on Windows so that CTest shows each as
+// skipped, with the reason. Windows counterparts, where one exists, are named in the reason.
+#include <gtest/gtest.h>
+
+namespace {
+
+#define POSIX_ONLY(Suite, Name, Reason)       \
+  TEST(Suite, Name) {                         \
+    GTEST_SKIP() << "POSIX only: " << Reason; \
+  }
+
+constexpr const char* No_Terminal =
+    "a pseudo-terminal; Windows consoles cannot be driven from a test under wine";
+constexpr const char* Signals =
+    "signals and their codes; Windows raises structured exceptions instead, tested by "
+    "Fault_Codes.Each_Code_Raised_Gives_Its_Report";
+constexpr const char* No_Mask = "a signal mask inherited through exec; Windows has none";
+constexpr const char* No_Non_Blocking =
+    "a pipe left non-blocking; the pipes of Windows programs always block";
+constexpr const char* No_Size_Limit = "a file-size limit (ulimit -f); Windows has none";
+constexpr const char* No_Full_Device =
+    "/dev/full; Windows has no full device, and a full disk is out of reach of a test";
+constexpr const char* No_Debugger_Fault =
+    "a fault delivered by a debugger through ptrace; Windows programs get theirs raised by "
+    "Fault_Codes.Each_Code_Raised_Gives_Its_Report";
+
+POSIX_ONLY(Terminal, Dispatch_Probe_Shows_The_Worked_Example, No_Terminal)
+POSIX_ONLY(Terminal, Shift_Probe_Shows_The_Worked_Example, No_Terminal)
+POSIX_ONLY(Signals, Each_Signal_Code_Stands_For_Its_Row, Signals)
+POSIX_ONLY(Signals, Signals_From_Other_Processes_Take_The_Default_Action, Signals)
+POSIX_ONLY(Signals, A_Fault_Injected_From_Outside_Is_Reported, No_Debugger_Fault)
+POSIX_ONLY(Inherited_State, Blocked_Fault_Signals_Still_Reach_The_Handler, No_Mask)
+POSIX_ONLY(Inherited_State, A_Fault_Reaches_Either_Program_Despite_A_Blocked_Mask, No_Mask)
+POSIX_ONLY(Inherited_State, A_Non_Blocking_Input_Waits_For_Each_Answer, No_Non_Blocking)
+POSIX_ONLY(Inherited_State, A_Non_Blocking_Output_Waits_For_A_Slow_Reader, No_Non_Blocking)
+POSIX_ONLY(Inherited_State, A_File_Size_Limit_Is_A_Failed_Write, No_Size_Limit)
+POSIX_ONLY(Inherited_State, A_Run_Whose_Closing_Always_Fails_Still_Gives_Back_Its_Input,
+           No_Size_Limit)
+POSIX_ONLY(Inherited_State, A_Full_Device_Fails_The_Writes, No_Full_Device)
+
+}  // namespace

@@ -1,0 +1,120 @@
+// Faults as a POSIX system delivers them: one signal and code for each row of the fault table,
+// signals that other processes send (no faults), and a fault that a debugger delivers with
+// the kernel's own code. POSIX only.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/ptrace.h>
+#include <sys/wait.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "support/program_run.h"
+#include "support/report_patterns.h"
+
+namespace {
+
+using namespace Test_Support;
+
+const std::string Overflow =
+    "\nraised STORAGE_ERROR : stack overflow (or erroneous memory access)\n";
+const std::string Violation = "\nraised PROGRAM_ERROR : EXCEPTION_ACCESS_VIOLATION\n";
+const std::string Unhandled = "\nraised PROGRAM_ERROR : unhandled signal\n";
+
+Outcome Run_Test_Program(const std::vector<std::string>& Arguments) {
+  Invocation Call(CONSOLE_TEST_PROGRAM, Arguments);
+  return Run_To_End(Call);
+}
+
+TEST(Signals, Each_Signal_Code_Stands_For_Its_Row) {
+  struct Case {
+    int Signal;
+    int Code;
+    std::string Address;
+    std::string Report;
+  };
+  const Case Cases[] = {
+      {SIGSEGV, SEGV_MAPERR, "readable+0", Overflow},
+      {SIGSEGV, SEGV_MAPERR, "readable+4", Overflow},
+      {SIGSEGV, SEGV_MAPERR, "readable+2", Violation},
+      {SIGSEGV, SEGV_MAPERR, "0x1001", Violation},
+      {SIGSEGV, SEGV_ACCERR, "0x10", Violation},
+      {SIGBUS, BUS_ADRERR, "0x2", Violation},
+      {SIGBUS, BUS_ADRALN, "0x0", "\nraised CONSTRAINT_ERROR : EXCEPTION_DATATYPE_MISALIGNMENT\n"},
+      {SIGFPE, FPE_INTDIV, "0", "\nraised CONSTRAINT_ERROR : EXCEPTION_INT_DIVIDE_BY_ZERO\n"},
+      {SIGFPE, FPE_INTOVF, "0", "\nraised CONSTRAINT_ERROR : EXCEPTION_INT_OVERFLOW\n"},
+      {SIGFPE, FPE_FLTDIV, "0", "\nraised CONSTRAINT_ERROR : EXCEPTION_FLT_DIVIDE_BY_ZERO\n"},
+      {SIGFPE, FPE_FLTOVF, "0", "\nraised CONSTRAINT_ERROR : EXCEPTION_FLT_OVERFLOW\n"},
+      {SIGFPE, FPE_FLTUND, "0", "\nraised CONSTRAINT_ERROR : EXCEPTION_FLT_UNDERFLOW\n"},
+      {SIGFPE, FPE_FLTINV, "0", "\nraised CONSTRAINT_ERROR : EXCEPTION_FLT_INVALID_OPERATION\n"},
+      {SIGFPE, FPE_FLTSUB, "0", "\nraised CONSTRAINT_ERROR : EXCEPTION_ARRAY_BOUNDS_EXCEEDED\n"},
+      {SIGFPE, FPE_FLTRES, "0", Unhandled},
+      {SIGSTKFLT, 1, "0", "\nraised PROGRAM_ERROR : EXCEPTION_FLT_STACK_CHECK\n"},
+      {SIGILL, ILL_PRVOPC, "0", "\nraised PROGRAM_ERROR : EXCEPTION_PRIV_INSTRUCTION\n"},
+      {SIGILL, ILL_ILLOPC, "0", Unhandled},
+      {SIGTRAP, TRAP_TRACE, "0", "\nraised PROGRAM_ERROR : EXCEPTION_SINGLE_STEP\n"},
+      {SIGTRAP, TRAP_BRKPT, "0", Unhandled},
+  };
+  for (const Case& Each : Cases) {
+    SCOPED_TRACE(std::string(strsignal(Each.Signal)) + " code " + std::to_string(Each.Code));
+    const Outcome Result = Run_Test_Program(
+        {"fault", std::to_string(Each.Signal), std::to_string(Each.Code), Each.Address});
+    EXPECT_EQ(Result.Output, "open line\n");
+    EXPECT_EQ(Result.Error, Each.Report);
+    EXPECT_EQ(Result.Exit_Status, 1);
+  }
+}
+
+// A keyboard interrupt, and a fault signal that another process sends, end the program the
+// platform's way: no finalization, no report.
+TEST(Signals, Signals_From_Other_Processes_Take_The_Default_Action) {
+  const struct {
+    const char* Program;
+    std::string Prompt;
+    int Signal;
+  } Cases[] = {
+      {DISPATCH_PROBE, First_Prompt, SIGINT},
+      {SHIFT_PROBE, Positive_Prompt, SIGINT},
+      {DISPATCH_PROBE, First_Prompt, SIGSEGV},
+      {SHIFT_PROBE, Positive_Prompt, SIGFPE},
+  };
+  for (const auto& Each : Cases) {
+    SCOPED_TRACE(std::string(Each.Program) + " " + strsignal(Each.Signal));
+    Child Program(Through_Pipe(Each.Program));
+    ASSERT_TRUE(Program.Wait_For_Output(Each.Prompt));
+    ::kill(static_cast<pid_t>(Program.Process()), Each.Signal);
+    const Outcome Result = Program.Finish();
+    EXPECT_EQ(Result.Signal, Each.Signal);
+    EXPECT_EQ(Result.Output, Each.Prompt);
+    EXPECT_EQ(Result.Error, "");
+  }
+}
+
+// A debugger can deliver a fault with the kernel's own codes to a program that waits at its
+// prompt: that is a fault, and it is translated.
+TEST(Signals, A_Fault_Injected_From_Outside_Is_Reported) {
+  Child Program(Through_Pipe(DISPATCH_PROBE));
+  const auto Id = static_cast<pid_t>(Program.Process());
+  ASSERT_TRUE(Program.Wait_For_Output(First_Prompt));
+  ASSERT_TRUE(Program.Wait_Until_Blocked()) << "the program waits in its read";
+  if (::ptrace(PTRACE_ATTACH, Id, nullptr, nullptr) != 0) {
+    GTEST_SKIP() << "ptrace is not allowed here: " << std::strerror(errno);
+  }
+  int Status = 0;
+  ASSERT_EQ(::waitpid(Id, &Status, 0), Id);
+  siginfo_t Fault;
+  std::memset(&Fault, 0, sizeof Fault);
+  Fault.si_signo = SIGSEGV;
+  Fault.si_code = SEGV_MAPERR;
+  Fault.si_addr = nullptr;
+  ASSERT_EQ(::ptrace(PTRACE_SETSIGINFO, Id, nullptr, &Fault), 0);
+  ASSERT_EQ(::ptrace(PTRACE_DETACH, Id, nullptr, reinterpret_cast<void*>(SIGSEGV)), 0);
+  const Outcome Result = Program.Finish();
+  EXPECT_EQ(Result.Signal, 0);
+  EXPECT_EQ(Result.Output, First_Prompt + "\n");
+  EXPECT_EQ(Result.Error, Violation);
+  EXPECT_EQ(Result.Exit_Status, 1);
+}
+
+}  // namespace
