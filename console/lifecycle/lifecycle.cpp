@@ -22,7 +22,9 @@
 // brings the demangler and stdio into every static program (some 50 KiB, a tenth of a
 // run's memory) only to name an exception that the runtime never lets escape.
 namespace __cxxabiv1 {
-std::terminate_handler __terminate_handler = &Console::Terminate_Program;  // NOLINT
+// The name is the C++ library's own, reserved for it: this definition stands in for its.
+// NOLINTNEXTLINE(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)
+std::terminate_handler __terminate_handler = &Console::Terminate_Program;
 }  // namespace __cxxabiv1
 
 namespace Console {
