@@ -6,14 +6,17 @@
 namespace Console {
 namespace {
 
-bool Is_Decimal_Digit(int Character) {
-  return Character >= '0' && Character <= '9';
-}
+// The character classes as function objects, so that the gathering loops inline them.
+struct Is_Decimal_Digit {
+  constexpr bool operator()(int Character) const { return Character >= '0' && Character <= '9'; }
+};
 
-bool Is_Extended_Digit(int Character) {
-  return Is_Decimal_Digit(Character) || (Character >= 'a' && Character <= 'f') ||
-         (Character >= 'A' && Character <= 'F');
-}
+struct Is_Extended_Digit {
+  constexpr bool operator()(int Character) const {
+    return Is_Decimal_Digit{}(Character) || (Character >= 'a' && Character <= 'f') ||
+           (Character >= 'A' && Character <= 'F');
+  }
+};
 
 class Gatherer {
  public:
@@ -90,16 +93,16 @@ void Load_Skip(Input_Stream& Input, bool Page_Marks) {
 void Load_Literal(Input_Stream& Input, Literal_Buffer& Buffer) {
   Gatherer Gather(Input, Buffer);
   Gather.Take_Either('+', '-');
-  if (!Gather.Take_Digit_Run(Is_Decimal_Digit)) return;
+  if (!Gather.Take_Digit_Run(Is_Decimal_Digit{})) return;
 
   if (const char Opening_Mark = Gather.Take_Either('#', ':')) {
-    Gather.Take_Digit_Run(Is_Extended_Digit);
+    Gather.Take_Digit_Run(Is_Extended_Digit{});
     Gather.Take_Either(Opening_Mark, Opening_Mark);
   }
 
   if (Gather.Take_Either('E', 'e')) {
     Gather.Take_Either('+', '-');
-    Gather.Take_Digit_Run(Is_Decimal_Digit);
+    Gather.Take_Digit_Run(Is_Decimal_Digit{});
   }
 }
 

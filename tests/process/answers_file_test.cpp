@@ -12,25 +12,7 @@ namespace {
 
 using namespace Test_Support;
 
-const std::string Shift_Pass = Positive_Prompt +
-                               "\n"
-                               "Result after Shift_Left Operation:                      10\n"
-                               "Result after Shift_Right Operation:                      2\n"
-                               "Result after Rotate_Left Operation:                     10\n"
-                               "Result after Rotate_Right Operation:            2147483650\n"
-                               "Result after Shift_Right_Arithmetic Operation:           2\n"
-                               "\n" +
-                               Logical_Prompt +
-                               "Result after Number and Logical_Op_Value:            4\n"
-                               "Result after Number or Logical_Op_Value:             7\n"
-                               "Result after Number xor Logical_Op_Value:            3\n"
-                               "\n" +
-                               Positive_Prompt + "\n";
-
-void Expect_Report(const Outcome& Result, const std::string& Pattern) {
-  EXPECT_TRUE(std::regex_match(Result.Error, std::regex(Pattern))) << Result.Error;
-  EXPECT_EQ(Result.Exit_Status, 1);
-}
+const std::string Shift_Pass = Positive_Prompt + Shift_Pass_For_5_And_6 + "\n";
 
 // `{ first; second; } < answers`: each program leaves the other's answers in the file,
 // whether it ends normally or with a report.

@@ -13,6 +13,7 @@
 #include <regex>
 #include <string>
 
+#include "support/debugger_fault.h"
 #include "support/program_run.h"
 #include "support/report_patterns.h"
 
@@ -30,19 +31,9 @@ struct Program_Case {
   std::string Ending_Answer;
 };
 
+// The pass without its last prompt, which `Dialogue` adds.
 const std::string Shift_Pass_Output =
-    "\n"
-    "Result after Shift_Left Operation:                      10\n"
-    "Result after Shift_Right Operation:                      2\n"
-    "Result after Rotate_Left Operation:                     10\n"
-    "Result after Rotate_Right Operation:            2147483650\n"
-    "Result after Shift_Right_Arithmetic Operation:           2\n"
-    "\n" +
-    Logical_Prompt +
-    "Result after Number and Logical_Op_Value:            4\n"
-    "Result after Number or Logical_Op_Value:             7\n"
-    "Result after Number xor Logical_Op_Value:            3\n"
-    "\n";
+    Shift_Pass_For_5_And_6.substr(0, Shift_Pass_For_5_And_6.size() - Positive_Prompt.size());
 
 const Program_Case Programs[] = {
     {DISPATCH_PROBE, First_Prompt, "3 4\n", "\n" + Second_Prompt + D1_Text + "\n", "9\n"},
@@ -59,11 +50,6 @@ std::string Answers(const Program_Case& Each, int Passes) {
   std::string Input;
   for (int Pass = 0; Pass < Passes; ++Pass) Input += Each.Pass_Input;
   return Input + Each.Ending_Answer;
-}
-
-void Expect_Report(const Outcome& Result, const std::string& Pattern) {
-  EXPECT_TRUE(std::regex_match(Result.Error, std::regex(Pattern))) << Result.Error;
-  EXPECT_EQ(Result.Exit_Status, 1);
 }
 
 TEST(Inherited_State, Blocked_Fault_Signals_Still_Reach_The_Handler) {
@@ -91,20 +77,11 @@ TEST(Inherited_State, A_Fault_Reaches_Either_Program_Despite_A_Blocked_Mask) {
     Invocation Call = Through_Pipe(Each.Program);
     Call.Blocked_Signals = Fault_Signals;
     Child Program(Call);
-    const auto Id = static_cast<pid_t>(Program.Process());
     ASSERT_TRUE(Program.Wait_For_Output(Each.Prompt));
     ASSERT_TRUE(Program.Wait_Until_Blocked());
-    if (::ptrace(PTRACE_ATTACH, Id, nullptr, nullptr) != 0) {
+    if (!Deliver_Fault_As_Debugger(Program, SIGFPE, FPE_INTDIV)) {
       GTEST_SKIP() << "ptrace is not allowed here: " << std::strerror(errno);
     }
-    int Status = 0;
-    ASSERT_EQ(::waitpid(Id, &Status, 0), Id);
-    siginfo_t Fault;
-    std::memset(&Fault, 0, sizeof Fault);
-    Fault.si_signo = SIGFPE;
-    Fault.si_code = FPE_INTDIV;
-    ASSERT_EQ(::ptrace(PTRACE_SETSIGINFO, Id, nullptr, &Fault), 0);
-    ASSERT_EQ(::ptrace(PTRACE_DETACH, Id, nullptr, reinterpret_cast<void*>(SIGFPE)), 0);
     const Outcome Result = Program.Finish();
     EXPECT_EQ(Result.Output, Each.Prompt + "\n");
     EXPECT_EQ(Result.Error, "\nraised CONSTRAINT_ERROR : EXCEPTION_INT_DIVIDE_BY_ZERO\n");

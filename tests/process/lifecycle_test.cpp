@@ -23,12 +23,6 @@ const Program_Case Programs[] = {
     {SHIFT_PROBE, Positive_Prompt, "0\n"},
 };
 
-void Expect_Report(const Outcome& Result, const std::string& Pattern) {
-  EXPECT_TRUE(std::regex_match(Result.Error, std::regex(Pattern)))
-      << "standard error: " << Result.Error;
-  EXPECT_EQ(Result.Exit_Status, 1);
-}
-
 TEST(Lifecycle, Broken_Standard_Streams_End_With_Their_Reports) {
   for (const Program_Case& Each : Programs) {
     SCOPED_TRACE(Each.Program);

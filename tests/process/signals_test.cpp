@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/debugger_fault.h"
 #include "support/program_run.h"
 #include "support/report_patterns.h"
 
@@ -95,21 +96,11 @@ TEST(Signals, Signals_From_Other_Processes_Take_The_Default_Action) {
 // prompt: that is a fault, and it is translated.
 TEST(Signals, A_Fault_Injected_From_Outside_Is_Reported) {
   Child Program(Through_Pipe(DISPATCH_PROBE));
-  const auto Id = static_cast<pid_t>(Program.Process());
   ASSERT_TRUE(Program.Wait_For_Output(First_Prompt));
   ASSERT_TRUE(Program.Wait_Until_Blocked()) << "the program waits in its read";
-  if (::ptrace(PTRACE_ATTACH, Id, nullptr, nullptr) != 0) {
+  if (!Deliver_Fault_As_Debugger(Program, SIGSEGV, SEGV_MAPERR)) {
     GTEST_SKIP() << "ptrace is not allowed here: " << std::strerror(errno);
   }
-  int Status = 0;
-  ASSERT_EQ(::waitpid(Id, &Status, 0), Id);
-  siginfo_t Fault;
-  std::memset(&Fault, 0, sizeof Fault);
-  Fault.si_signo = SIGSEGV;
-  Fault.si_code = SEGV_MAPERR;
-  Fault.si_addr = nullptr;
-  ASSERT_EQ(::ptrace(PTRACE_SETSIGINFO, Id, nullptr, &Fault), 0);
-  ASSERT_EQ(::ptrace(PTRACE_DETACH, Id, nullptr, reinterpret_cast<void*>(SIGSEGV)), 0);
   const Outcome Result = Program.Finish();
   EXPECT_EQ(Result.Signal, 0);
   EXPECT_EQ(Result.Output, First_Prompt + "\n");

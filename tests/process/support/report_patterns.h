@@ -1,8 +1,13 @@
-// The texts that the programs write: prompts, and the reports of their failures as
-// regular expressions over standard error.
+// The texts that the programs write: prompts, a pass of each dialogue, and the reports of
+// their failures as regular expressions over standard error.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <regex>
 #include <string>
+
+#include "program_run.h"
 
 namespace Test_Support {
 
@@ -30,5 +35,27 @@ inline std::string Data_Error_Converted(const std::string& Declaration_File = ""
 inline const std::string Data_Error_At_Place = Report("CORE\\.IO_EXCEPTIONS\\.DATA_ERROR", Place);
 inline const std::string End_Error = Report("CORE\\.IO_EXCEPTIONS\\.END_ERROR", Place);
 inline const std::string Device_Error = Report("CORE\\.IO_EXCEPTIONS\\.DEVICE_ERROR", Place);
+
+/// What `shift_probe` writes for one pass with the answers 5 and 6, the next prompt included.
+inline const std::string Shift_Pass_For_5_And_6 =
+    "\n"
+    "Result after Shift_Left Operation:                      10\n"
+    "Result after Shift_Right Operation:                      2\n"
+    "Result after Rotate_Left Operation:                     10\n"
+    "Result after Rotate_Right Operation:            2147483650\n"
+    "Result after Shift_Right_Arithmetic Operation:           2\n"
+    "\n" +
+    Logical_Prompt +
+    "Result after Number and Logical_Op_Value:            4\n"
+    "Result after Number or Logical_Op_Value:             7\n"
+    "Result after Number xor Logical_Op_Value:            3\n"
+    "\n" +
+    Positive_Prompt;
+
+/// A run that ended with a report matching `Pattern` and exit status 1.
+inline void Expect_Report(const Outcome& Result, const std::string& Pattern) {
+  EXPECT_TRUE(std::regex_match(Result.Error, std::regex(Pattern))) << Result.Error;
+  EXPECT_EQ(Result.Exit_Status, 1);
+}
 
 }  // namespace Test_Support
