@@ -5,8 +5,17 @@ set -euo pipefail
 wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEPREFIX=${WINEPREFIX:-${PROBES_WINE_PREFIX:-${TMPDIR:-/tmp}/probes-wine-$(id -u)}}
-if [ ! -d "$WINEPREFIX" ]; then
-  # The first start makes the prefix and says so on standard error.
-  "$wine" cmd /c exit </dev/null >/dev/null 2>&1 || true
+if [ ! -f "$WINEPREFIX/.made" ]; then
+  # The first start makes the prefix and says so on standard error; tests that CTest starts
+  # side by side wait for it under one lock.
+  mkdir -p "$(dirname "$WINEPREFIX")"
+  (
+    flock 9
+    if [ ! -f "$WINEPREFIX/.made" ]; then
+      "$wine" cmd /c exit </dev/null >/dev/null 2>&1 || true
+      "${wine%64}server" -w 2>/dev/null || wineserver -w 2>/dev/null || true
+      touch "$WINEPREFIX/.made"
+    fi
+  ) 9>"$WINEPREFIX.lock"
 fi
 exec "$wine" "$@"
