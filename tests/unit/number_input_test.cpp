@@ -226,6 +226,26 @@ TEST(Number_Input, Read_Errors_Are_Device_Errors_Placed_Where_They_Happen) {
   EXPECT_NE(Messages[0], Messages[1]);
 }
 
+// At the end the stream hands back exactly what it read ahead and did not use, the
+// character put back after the last literal included.
+TEST(Number_Input, Gives_Back_What_It_Read_Ahead_And_Did_Not_Use) {
+  for (const std::size_t Piece_Size : {std::size_t{4096}, std::size_t{3}, std::size_t{1}}) {
+    SCOPED_TRACE("pieces of " + std::to_string(Piece_Size));
+    String_Source Source("12 34\n56\n");
+    Input_Stream Stream(Source);
+    Input_File File{Stream, true, true};
+    Console::Integer Item = 0;
+    Get_Integer(File, Item);
+    Get_Integer(File, Item);
+    Stream.Give_Back_Unread();
+    // "12 34" was used; the line end after it was looked at and put back.
+    EXPECT_EQ(Source.Delivered() - Source.Given_Back, std::string("12 34").size());
+    Stream.Give_Back_Unread();
+    EXPECT_EQ(Source.Delivered() - Source.Given_Back, std::string("12 34").size())
+        << "nothing is handed back twice";
+  }
+}
+
 TEST(Number_Input, A_Closed_File_Cannot_Be_Read) {
   String_Source Source("5\n");
   Input_Stream Stream(Source);

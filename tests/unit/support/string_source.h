@@ -16,6 +16,8 @@ class String_Source final : public Console::Byte_Source {
                          std::size_t Fail_After = std::string::npos)
       : Content_(std::move(Content)), Piece_Size_(Piece_Size), Fail_After_(Fail_After) {}
 
+  void Give_Back(std::size_t Unread) override { Given_Back += Unread; }
+
   long Read(unsigned char* Buffer, std::size_t Capacity) override {
     if (Position_ >= Fail_After_) return -1;
     const std::size_t Count =
@@ -24,6 +26,9 @@ class String_Source final : public Console::Byte_Source {
     Position_ += Count;
     return static_cast<long>(Count);
   }
+
+  std::size_t Given_Back = 0;  // what the stream handed back at its end
+  std::size_t Delivered() const { return Position_; }
 
  private:
   std::string Content_;
