@@ -17,7 +17,7 @@ void Read_Literals(benchmark::State& State, const std::string& Literal) {
   std::string Input;
   constexpr int Literals_Per_Pass = 10'000;
   for (int Count = 0; Count < Literals_Per_Pass; ++Count) Input += Literal + "\n";
-  for (auto _ : State) {
+  for (auto _ : State) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the loop's own idiom
     Test_Support::String_Source Source(Input);
     Console::Input_Stream Stream(Source);
     Console::Input_File File{Stream, false, true};
@@ -36,7 +36,7 @@ BENCHMARK_CAPTURE(Read_Literals, based_with_exponent, std::string("16#F_F#E2"));
 void Build_Images(benchmark::State& State) {
   char Image[Console::Max_Image_Length];
   Console::Unsigned_32 Item = 0;
-  for (auto _ : State) {
+  for (auto _ : State) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the loop's own idiom
     benchmark::DoNotOptimize(
         Console::Build_Unsigned_Image(Item, 11, static_cast<int>(State.range(0)), Image));
     Item += 2654435761u;

@@ -49,7 +49,7 @@ TEST(Dispatch_Probe, Holds_Its_Dialogue) {
       {std::string("\0", 1), P1 + "\n", Data_Error_Converted()},
       {"\x01\xff\x80\n", P1 + "\n", Data_Error_Converted()},
       {"7\r\n", P1 + "\n", ""},
-      {std::string(10 * 1024 * 1024, ' ') + "9\n", P1 + "\n", ""},
+      {std::string(std::size_t{10} * 1024 * 1024, ' ') + "9\n", P1 + "\n", ""},
       {"\f5\n9\n", P1 + "\n" + P2 + "\n", ""},
   };
   for (const Case& Each : Cases) {

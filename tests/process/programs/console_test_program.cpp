@@ -29,7 +29,8 @@ volatile int Zero = 0;
 void* volatile Kept_Block;
 
 __attribute__((noinline, no_sanitize("address", "undefined"))) int Read_Through(int* Pointer) {
-  return *static_cast<volatile int*>(Pointer);
+  // The scenarios pass null on purpose: the fault is what they test.
+  return *static_cast<volatile int*>(Pointer);  // NOLINT(clang-analyzer-core.NullDereference)
 }
 
 __attribute__((noinline, no_sanitize("undefined"))) int Divide(int Dividend, int Divisor) {
@@ -99,7 +100,7 @@ void Main() {
   }
   if (Scenario == "throws") throw std::logic_error("not a failure");
   if (Scenario == "fault-in-report") Raise_Exception(Unreadable_Kind, "");
-  if (Scenario.starts_with("fault-at-exit")) std::atexit(&Fault_At_Exit);
+  if (Scenario.starts_with("fault-at-exit")) (void)std::atexit(&Fault_At_Exit);
   if (Scenario == "fault-at-exit-after-report") Raise_Exception(CONSTRAINT_ERROR, "reported");
   if (Scenario == "new-array") {
     Kept_Block = new char[8192];

@@ -17,7 +17,8 @@ void Send_To_Self(int Signal, int Code, std::uintptr_t Address) {
   std::memset(&Info, 0, sizeof Info);
   Info.si_signo = Signal;
   Info.si_code = Code;
-  Info.si_addr = reinterpret_cast<void*>(Address);
+  // The address is a number on purpose: faults at addresses nothing points to.
+  Info.si_addr = reinterpret_cast<void*>(Address);  // NOLINT(performance-no-int-to-ptr)
   syscall(SYS_rt_tgsigqueueinfo, getpid(), gettid(), Signal, &Info);
 }
 
@@ -25,7 +26,8 @@ void Send_To_Self(int Signal, int Code, std::uintptr_t Address) {
 
 void Inject_Fault(int Argument_Count, char** Arguments, const unsigned char* Readable_Pages) {
   if (Argument_Count < 5) std::abort();
-  Send_To_Self(std::atoi(Arguments[2]), std::atoi(Arguments[3]),
+  Send_To_Self(static_cast<int>(std::strtol(Arguments[2], nullptr, 10)),
+               static_cast<int>(std::strtol(Arguments[3], nullptr, 10)),
                Address_Argument(Arguments[4], Readable_Pages));
 }
 

@@ -20,9 +20,11 @@ bool Deliver_Fault_As_Debugger(Child& Program, int Signal, int Code) {
   Fault.si_signo = Signal;
   Fault.si_code = Code;
   Fault.si_addr = nullptr;
+  // ptrace takes the signal to deliver in its pointer argument.
+  // NOLINTNEXTLINE(performance-no-int-to-ptr)
+  void* const Signal_To_Deliver = reinterpret_cast<void*>(static_cast<long>(Signal));
   if (::ptrace(PTRACE_SETSIGINFO, Id, nullptr, &Fault) != 0 ||
-      ::ptrace(PTRACE_DETACH, Id, nullptr, reinterpret_cast<void*>(static_cast<long>(Signal))) !=
-          0) {
+      ::ptrace(PTRACE_DETACH, Id, nullptr, Signal_To_Deliver) != 0) {
     throw std::runtime_error("the fault could not be delivered");
   }
   return true;

@@ -203,7 +203,7 @@ bool Child::Wait_Until_Blocked(std::chrono::milliseconds Timeout) {
     char Status[512] = {};
     if (std::FILE* Status_File = std::fopen(Status_Path.c_str(), "r")) {
       const std::size_t Length = std::fread(Status, 1, sizeof Status - 1, Status_File);
-      std::fclose(Status_File);
+      (void)std::fclose(Status_File);
       // The state follows the command name, which ends with the last ")".
       const char* Name_End = std::strrchr(Status, ')');
       if (Length > 0 && Name_End != nullptr && Name_End[1] == ' ' && Name_End[2] == 'S')
@@ -259,7 +259,7 @@ Outcome Child::Finish() {
 
 Outcome Run_To_End(const Invocation& Call) {
   // Ignored here, so that a program that stops reading cannot end the test.
-  ::signal(SIGPIPE, SIG_IGN);
+  (void)::signal(SIGPIPE, SIG_IGN);
   Child Running(Call);
   if (Call.Input_As == Input_Kind::Pipe) Running.Write_Input(Call.Input);
   return Running.Finish();
