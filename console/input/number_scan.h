@@ -1,8 +1,8 @@
 // Evaluating a gathered number literal: sign, decimal numeral, based part, exponent.
-// An evaluation failure is what the document of the literals calls a CONSTRAINT_ERROR of
-// the evaluation; it is returned, not raised, since the readers turn every one of them
-// into DATA_ERROR with the converted message, and a throw that is caught at once would
-// double the cost of every rejected literal.
+// An evaluation failure stands for a CONSTRAINT_ERROR of the evaluation; it is returned,
+// not raised, since the readers turn every one of them into DATA_ERROR with the converted
+// message, and a throw that is caught at once would double the cost of every rejected
+// literal.
 #pragma once
 
 #include <console/number_types.h>
