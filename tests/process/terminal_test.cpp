@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "support/program_run.h"
 #include "support/report_patterns.h"
@@ -14,15 +16,21 @@ using namespace Test_Support;
 const std::string P1 = First_Prompt;
 const std::string P2 = Second_Prompt;
 
-TEST(Terminal, Dispatch_Probe_Shows_The_Worked_Example) {
-  Terminal_Session Session(DISPATCH_PROBE);
-  const std::pair<std::string, std::string> Steps[] = {
-      {P1, "3"}, {P2, "6"}, {P1, "2"}, {P2, "2"}, {P1, "9"}};
+using Dialogue_Steps = std::vector<std::pair<std::string, std::string>>;
+
+// Types each answer once its prompt is on the screen, and returns the screen at the end.
+Outcome Screen_Of(const char* Program, const Dialogue_Steps& Steps) {
+  Terminal_Session Session(Program);
   for (const auto& [Prompt, Answer] : Steps) {
-    ASSERT_TRUE(Session.Wait_For(Prompt)) << Prompt;
+    if (!Session.Wait_For(Prompt)) ADD_FAILURE() << "no prompt " << Prompt;
     Session.Type(Answer + "\n");
   }
-  const Outcome Result = Session.Finish();
+  return Session.Finish();
+}
+
+TEST(Terminal, Dispatch_Probe_Shows_The_Worked_Example) {
+  const Outcome Result =
+      Screen_Of(DISPATCH_PROBE, {{P1, "3"}, {P2, "6"}, {P1, "2"}, {P2, "2"}, {P1, "9"}});
   EXPECT_EQ(Result.Output,
             "Enter First Integer Value:  3\n"
             "\n"
@@ -38,17 +46,11 @@ TEST(Terminal, Dispatch_Probe_Shows_The_Worked_Example) {
 }
 
 TEST(Terminal, Shift_Probe_Shows_The_Worked_Example) {
-  Terminal_Session Session(SHIFT_PROBE);
-  const std::pair<std::string, std::string> Steps[] = {{Positive_Prompt, "256"},
-                                                       {Logical_Prompt, "15"},
-                                                       {Positive_Prompt, "2147483649"},
-                                                       {Logical_Prompt, "4294967295"},
-                                                       {Positive_Prompt, "0"}};
-  for (const auto& [Prompt, Answer] : Steps) {
-    ASSERT_TRUE(Session.Wait_For(Prompt)) << Prompt;
-    Session.Type(Answer + "\n");
-  }
-  const Outcome Result = Session.Finish();
+  const Outcome Result = Screen_Of(SHIFT_PROBE, {{Positive_Prompt, "256"},
+                                                 {Logical_Prompt, "15"},
+                                                 {Positive_Prompt, "2147483649"},
+                                                 {Logical_Prompt, "4294967295"},
+                                                 {Positive_Prompt, "0"}});
   EXPECT_EQ(Result.Output,
             "Enter a Positive value (Zero to Quit): 256\n"
             "\n"
