@@ -19,9 +19,14 @@ class Input_Stream {
   Input_Stream(const Input_Stream&) = delete;
   Input_Stream& operator=(const Input_Stream&) = delete;
 
-  /// The next character, or `End_Of_Input` or `Read_Error`. End of input is not remembered:
-  /// the next call asks the source again.
+  /// The next character, or `End_Of_Input` or `Read_Error`. End of input holds until
+  /// `Start_Item`: a terminal answers each request with one end of input, and a person
+  /// expects one to end the literal being typed, not each look at the next character.
   int Next() { return Position_ < Count_ ? Buffer_[Position_++] : Refill_And_Next(); }
+
+  /// Begins the reading of an item: the next `Next` at the end of the buffer asks the source
+  /// again, also after an end of input.
+  void Start_Item() { End_Held_ = false; }
 
   /// Makes the character that `Next` returned last the next one again. Allowed once after
   /// each `Next` that returned a character, and then it cannot fail: that character is
@@ -42,6 +47,7 @@ class Input_Stream {
   Byte_Source* Source_;
   std::size_t Position_ = 0;
   std::size_t Count_ = 0;
+  bool End_Held_ = false;
   unsigned char Buffer_[Capacity] = {};
 };
 

@@ -24,12 +24,12 @@ namespace {
       Build_Location_Text(Simple_File_Name(Declaration.File), Declaration.Line, Declaration_Text);
 
   constexpr std::string_view Joint = " instantiated at ";
-  char Message[2 * Max_Message_Length + Joint.size()];
+  // A message keeps its first Max_Message_Length characters: nothing is built past them.
+  char Message[Max_Message_Length];
   std::size_t Length = 0;
   for (const std::string_view Piece : {std::string_view(Conversion_Text, Conversion_Length), Joint,
                                        std::string_view(Declaration_Text, Declaration_Length)}) {
-    Piece.copy(Message + Length, Piece.size());
-    Length += Piece.size();
+    Length += Piece.copy(Message + Length, sizeof Message - Length);
   }
   Raise_Exception(DATA_ERROR, std::string_view(Message, Length));
 }
@@ -45,6 +45,7 @@ void Get_Number(Input_File& File, Item_Type& Item, const Source_Place& Declared_
   if (!File.Open) Raise_Here(STATUS_ERROR);
 
   Literal_Buffer Buffer;
+  File.Stream.Start_Item();
   Load_Skip(File.Stream, File.Regular_File);
   Load_Literal(File.Stream, Buffer);
   Scan_Result<Item_Type> Scanned;

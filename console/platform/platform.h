@@ -90,9 +90,11 @@ Readability Query_Readability(std::uintptr_t Address);
 using Fault_Callback = void (*)(const Fault_Report& Fault);
 
 /// Routes processor and operating-system faults that nothing else handles to `Callback`,
-/// unblocking them first in case the parent left them blocked. A fault while no guard is
-/// active takes the platform's default action. A keyboard interrupt and signals sent by
-/// other processes are left to the platform.
+/// unblocking them first in case the parent left them blocked (the rest of the parent's mask
+/// stays). A fault while no guard is active takes the platform's default action. A fault of
+/// the handling itself (beyond the one fault that a read under the testing mark may cause)
+/// ends the process at once with status 1. A keyboard interrupt and signals sent by other
+/// processes are left to the platform.
 void Install_Fault_Hook(Fault_Callback Callback);
 
 /// Runs `Body`; returns true when it returned (or a C++ exception left it), false when a

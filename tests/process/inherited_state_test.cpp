@@ -125,6 +125,40 @@ TEST(Inherited_State, A_Non_Blocking_Output_Waits_For_A_Slow_Reader) {
   }
 }
 
+// A text that the pipe takes piece by piece, while signals interrupt the waits between.
+TEST(Inherited_State, A_Long_Text_Reaches_A_Non_Blocking_Output_Whole_Through_Interruptions) {
+  Invocation Call(CONSOLE_TEST_PROGRAM, {"long-text"});
+  Call.Non_Blocking_Output = true;
+  Child Program(Call);
+  for (int Interruption = 0; Interruption < 3; ++Interruption) {
+    ASSERT_TRUE(Program.Wait_Until_Blocked());
+    ASSERT_EQ(::kill(static_cast<pid_t>(Program.Process()), SIGUSR1), 0);
+  }
+  ASSERT_TRUE(Program.Wait_Until_Blocked());
+  const Outcome Result = Program.Finish();
+  std::string Expected = "open line";
+  for (int Number = 0; Expected.size() - 9 < 300 * 1024; ++Number) {
+    Expected += std::to_string(Number) + ' ';
+  }
+  EXPECT_EQ(Result.Error, "");
+  EXPECT_EQ(Result.Exit_Status, 0);
+  EXPECT_TRUE(Result.Output == Expected + "\n") << Result.Output.size() << " bytes";
+}
+
+// Only the fault signals are unblocked: what else the parent blocked stays blocked.
+TEST(Inherited_State, Other_Blocked_Signals_Stay_Blocked) {
+  Invocation Call = Through_Pipe(DISPATCH_PROBE);
+  Call.Blocked_Signals = {SIGSEGV, SIGTERM};
+  Child Program(Call);
+  ASSERT_TRUE(Program.Wait_For_Output(First_Prompt));
+  ASSERT_EQ(::kill(static_cast<pid_t>(Program.Process()), SIGTERM), 0);
+  Program.Write_Input("9\n");
+  const Outcome Result = Program.Finish();
+  EXPECT_EQ(Result.Signal, 0);
+  EXPECT_EQ(Result.Output, First_Prompt + "\n");
+  EXPECT_EQ(Result.Exit_Status, 0);
+}
+
 TEST(Inherited_State, A_File_Size_Limit_Is_A_Failed_Write) {
   for (const Program_Case& Each : Programs) {
     SCOPED_TRACE(Each.Program);

@@ -112,10 +112,13 @@ TEST(Ending, A_Fault_In_Or_After_The_Report_Ends_The_Run_At_Once) {
   const Case Cases[] = {
       // Writing the report faults: what was written stays, and the run ends.
       {"fault-in-report", "\nraised "},
-      // The exit after a normal end faults: that fault is reported, once.
+      // The exit after a normal end faults: that fault is reported, once, and the exit
+      // handlers after it do not run.
       {"fault-at-exit", "\nraised PROGRAM_ERROR : EXCEPTION_ACCESS_VIOLATION\n"},
       // The exit after a report faults: nothing more is written.
       {"fault-at-exit-after-report", "\nraised CONSTRAINT_ERROR : reported\n"},
+      // A finalizer's fault is over when the exit after its report faults.
+      {"finalizer-faults-and-exit-faults", "\nraised PROGRAM_ERROR : EXCEPTION_ACCESS_VIOLATION\n"},
   };
   for (const Case& Each : Cases) {
     SCOPED_TRACE(Each.Scenario);

@@ -130,20 +130,8 @@ TEST(Shift_Probe, Shares_Every_Message_With_Dispatch_Probe_But_The_Converted_One
 
 TEST(Shift_Probe, Writes_Twelve_Lines_For_The_Worked_Example_From_A_File) {
   const Outcome Result = Shift("256\n15\n0\n");
-  EXPECT_EQ(Result.Output,
-            "Enter a Positive value (Zero to Quit): \n"
-            "Result after Shift_Left Operation:                     512\n"
-            "Result after Shift_Right Operation:                    128\n"
-            "Result after Rotate_Left Operation:                    512\n"
-            "Result after Rotate_Right Operation:                   128\n"
-            "Result after Shift_Right_Arithmetic Operation:         128\n"
-            "\n"
-            "Enter an unsigned number for logical ops: Result after Number and Logical_Op_Value:   "
-            "         0\n"
-            "Result after Number or Logical_Op_Value:           271\n"
-            "Result after Number xor Logical_Op_Value:          271\n"
-            "\n"
-            "Enter a Positive value (Zero to Quit): \n");
+  EXPECT_EQ(Result.Output, Positive_Prompt + "\n" + Shift_Results_For_256 + "\n" + Logical_Prompt +
+                               Logical_Results_For_256_And_15 + "\n" + Positive_Prompt + "\n");
 }
 
 }  // namespace

@@ -15,6 +15,7 @@ using namespace Test_Support;
 
 const std::string P1 = First_Prompt;
 const std::string P2 = Second_Prompt;
+const std::string End_Of_Input_Key = "\x04";  // Ctrl-D
 
 using Dialogue_Steps = std::vector<std::pair<std::string, std::string>>;
 
@@ -51,35 +52,39 @@ TEST(Terminal, Shift_Probe_Shows_The_Worked_Example) {
                                                  {Positive_Prompt, "2147483649"},
                                                  {Logical_Prompt, "4294967295"},
                                                  {Positive_Prompt, "0"}});
-  EXPECT_EQ(Result.Output,
-            "Enter a Positive value (Zero to Quit): 256\n"
-            "\n"
-            "Result after Shift_Left Operation:                     512\n"
-            "Result after Shift_Right Operation:                    128\n"
-            "Result after Rotate_Left Operation:                    512\n"
-            "Result after Rotate_Right Operation:                   128\n"
-            "Result after Shift_Right_Arithmetic Operation:         128\n"
-            "\n"
-            "Enter an unsigned number for logical ops: 15\n"
-            "Result after Number and Logical_Op_Value:            0\n"
-            "Result after Number or Logical_Op_Value:           271\n"
-            "Result after Number xor Logical_Op_Value:          271\n"
-            "\n"
-            "Enter a Positive value (Zero to Quit): 2147483649\n"
-            "\n"
-            "Result after Shift_Left Operation:                       2\n"
-            "Result after Shift_Right Operation:             1073741824\n"
-            "Result after Rotate_Left Operation:                      3\n"
-            "Result after Rotate_Right Operation:            3221225472\n"
-            "Result after Shift_Right_Arithmetic Operation:  3221225472\n"
-            "\n"
-            "Enter an unsigned number for logical ops: 4294967295\n"
-            "Result after Number and Logical_Op_Value:   2147483649\n"
-            "Result after Number or Logical_Op_Value:    4294967295\n"
-            "Result after Number xor Logical_Op_Value:   2147483646\n"
-            "\n"
-            "Enter a Positive value (Zero to Quit): 0\n"
-            "\n");
+  EXPECT_EQ(Result.Output, Positive_Prompt + "256\n\n" + Shift_Results_For_256 + "\n" +
+                               Logical_Prompt + "15\n" + Logical_Results_For_256_And_15 +
+                               "\n"
+                               "Enter a Positive value (Zero to Quit): 2147483649\n"
+                               "\n"
+                               "Result after Shift_Left Operation:                       2\n"
+                               "Result after Shift_Right Operation:             1073741824\n"
+                               "Result after Rotate_Left Operation:                      3\n"
+                               "Result after Rotate_Right Operation:            3221225472\n"
+                               "Result after Shift_Right_Arithmetic Operation:  3221225472\n"
+                               "\n"
+                               "Enter an unsigned number for logical ops: 4294967295\n"
+                               "Result after Number and Logical_Op_Value:   2147483649\n"
+                               "Result after Number or Logical_Op_Value:    4294967295\n"
+                               "Result after Number xor Logical_Op_Value:   2147483646\n"
+                               "\n"
+                               "Enter a Positive value (Zero to Quit): 0\n"
+                               "\n");
+  EXPECT_EQ(Result.Exit_Status, 0);
+}
+
+// One press of the end-of-input key sends what was typed, a second ends the input: the
+// literal is then taken, however many looks at the next character it still has to make.
+TEST(Terminal, A_Typed_Literal_Is_Taken_At_The_Second_End_Of_Input_Key) {
+  Terminal_Session Session(DISPATCH_PROBE);
+  for (const auto& [Prompt, Literal] :
+       {std::pair{P1, std::string("3")}, std::pair{P2, std::string("16#7#")}}) {
+    ASSERT_TRUE(Session.Wait_For(Prompt));
+    Session.Type(Literal + End_Of_Input_Key);
+    Session.Type(End_Of_Input_Key);
+  }
+  const Outcome Result = Session.Finish();
+  EXPECT_EQ(Result.Output, P1 + "3\n" + P2 + "16#7#\n");
   EXPECT_EQ(Result.Exit_Status, 0);
 }
 

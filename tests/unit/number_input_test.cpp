@@ -110,6 +110,9 @@ const Literal_Case Literal_Cases[] = {
     {"42", 42, 42, ""},
     // Beyond the table above: the edges of each part of a literal.
     {"0E99999999999999999999\n", 0, 0, "\n"},
+    {"1E99\n", Converted, Converted, "\n"},
+    {"16#a#\n", 10, 10, "\n"},
+    {"16#fA0#\n", 4000, 4000, "\n"},
     {"1E1_0\n", Converted, Converted, "\n"},
     {"1E2_\n", Converted, Converted, "\n"},
     {"2#_1#\n", End_Check, End_Check, "_1#\n"},

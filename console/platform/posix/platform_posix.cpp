@@ -98,6 +98,12 @@ std::uint32_t Fault_Code_For(int Signal, int Code) {
   return 0;
 }
 
+// How many faults the callback is handling at once: the reading under the fault handler's
+// testing mark may fault once inside it. A fault past that means the handling itself faults,
+// and would only fault again.
+volatile sig_atomic_t Faults_Being_Handled = 0;
+constexpr sig_atomic_t Faults_Handled_At_Once = 2;
+
 void On_Fault_Signal(int Signal, siginfo_t* Info, void*) {
   // A signal that a process sent (kill, sigqueue, tgkill) is no fault, and a fault with no
   // guard to go to has nowhere to be reported: both take the default action.
@@ -106,6 +112,8 @@ void On_Fault_Signal(int Signal, siginfo_t* Info, void*) {
     (void)::raise(Signal);
     return;
   }
+  Faults_Being_Handled = Faults_Being_Handled + 1;
+  if (Faults_Being_Handled > Faults_Handled_At_Once) Exit_Immediately(1);
   const Fault_Report Fault{Fault_Code_For(Signal, Info->si_code),
                            reinterpret_cast<std::uintptr_t>(Info->si_addr)};
   Fault_Callback_Installed(Fault);
@@ -128,14 +136,23 @@ long Read(Standard_Stream Stream, unsigned char* Buffer, std::size_t Capacity) {
 
 namespace {
 
+#if defined(__SANITIZE_ADDRESS__)
+#define CONSOLE_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define CONSOLE_SANITIZED 1
+#endif
+#endif
+
 // One write system call: the count written, or the error as a negative number. The
 // programs make a write request per text and per line feed, so this is the hot path of a
 // dialogue. On x86-64 Linux it is the system call itself: the kernel keeps every register
 // but the result and two scratch ones, so the caller keeps its arguments in place for what
 // follows, where the C library's wrapper would cost a call, a cancellation check and the
-// saving of the arguments around it.
+// saving of the arguments around it. A sanitized build goes through the C library's write,
+// whose interceptor checks the buffer.
 inline ssize_t System_Write(int Descriptor, const char* Data, std::size_t Length) {
-#if defined(__x86_64__) && defined(__linux__)
+#if defined(__x86_64__) && defined(__linux__) && !defined(CONSOLE_SANITIZED)
   ssize_t Result;
   __asm__ volatile("syscall"
                    : "=a"(Result)
@@ -234,15 +251,15 @@ void Install_Fault_Hook(Fault_Callback Callback) {
   // SA_NODEFER: the probe of the fault handler may fault once more inside it.
   Action.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_NODEFER;
   sigemptyset(&Action.sa_mask);
-  sigset_t Handled;
-  sigemptyset(&Handled);
+  // The mask survives exec: a fault signal that the parent blocked would kill the process
+  // at once, past the handler. The parent's mask stays as it was for every other signal.
+  sigset_t Mask;
+  ::sigprocmask(SIG_BLOCK, nullptr, &Mask);
   for (const int Signal : Fault_Signals) {
     ::sigaction(Signal, &Action, nullptr);
-    sigaddset(&Handled, Signal);
+    sigdelset(&Mask, Signal);
   }
-  // The mask survives exec: a fault signal that the parent blocked would kill the process
-  // at once, past the handler.
-  ::sigprocmask(SIG_UNBLOCK, &Handled, nullptr);
+  ::sigprocmask(SIG_SETMASK, &Mask, nullptr);
 }
 
 // A read under the fault handler's testing mark is the test here: a fault inside the handler
@@ -251,7 +268,9 @@ Readability Query_Readability(std::uintptr_t) {
   return Readability::Unknown;
 }
 
-void Recover_From_Fault() {}
+void Recover_From_Fault() {
+  Faults_Being_Handled = 0;
+}
 
 void Exit_Process(int Status) {
   std::exit(Status);

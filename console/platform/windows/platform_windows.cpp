@@ -51,6 +51,10 @@ constexpr ULONG Fault_Stack_Guarantee = 64 * 1024;
 // that it never comes from the heap.
 alignas(16) unsigned char Fault_Stack[64 * 1024];
 Fault_Report Pending_Fault{0, 0};
+// Set from the redirection to the fault stack until the callback has left it. A fault in
+// between is a fault of the handling itself: resuming at the top of the fault stack would
+// run over the frames still live there, and the handling would only fault again.
+volatile bool Fault_Stack_In_Use = false;
 
 Fault_Report Fault_Report_Of(const EXCEPTION_RECORD& Record) {
   Fault_Report Fault{static_cast<std::uint32_t>(Record.ExceptionCode), 0};
@@ -73,6 +77,8 @@ Fault_Report Fault_Report_Of(const EXCEPTION_RECORD& Record) {
 // and the fault stack is the only stack the callback touches. The callback leaves with a
 // jump that restores registers only (jump_buffer.h): nothing walks the fault stack back.
 LONG Resume_On_Fault_Stack(EXCEPTION_POINTERS* Exception) {
+  if (Fault_Stack_In_Use) Exit_Immediately(1);
+  Fault_Stack_In_Use = true;
   Pending_Fault = Fault_Report_Of(*Exception->ExceptionRecord);
   CONTEXT& Context = *Exception->ContextRecord;
   const auto Top = reinterpret_cast<std::uintptr_t>(Fault_Stack + sizeof Fault_Stack);
@@ -107,6 +113,8 @@ bool Taken_First(DWORD Code) {
 
 LONG WINAPI On_Fault_First(EXCEPTION_POINTERS* Exception) {
   const DWORD Code = Exception->ExceptionRecord->ExceptionCode;
+  // A fault on the fault stack finds no frame handler: it is taken here, whatever its code.
+  if (Fault_Stack_In_Use) Exit_Immediately(1);
   if (!Taken_First(Code) || !Guard_Active()) return EXCEPTION_CONTINUE_SEARCH;
   if (Code == EXCEPTION_STACK_OVERFLOW) Stack_Overflowed = true;
   return Resume_On_Fault_Stack(Exception);
@@ -286,6 +294,7 @@ Readability Query_Readability(std::uintptr_t Address) {
 }
 
 void Recover_From_Fault() {
+  Fault_Stack_In_Use = false;
   // The guard page that the overflow used up is put back for the rest of the run.
   if (Stack_Overflowed) ::_resetstkoflw();
   Stack_Overflowed = false;

@@ -2,8 +2,10 @@
 // its first argument asks, after writing an open line to standard output.
 #include <console/failure.h>
 #include <console/lifecycle.h>
+#include <console/number_io.h>
 #include <console/text_output.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -54,11 +56,28 @@ const Failure_Kind Unreadable_Kind{reinterpret_cast<const char*>(16)};
   std::abort();
 }
 
+// Registered before `Fault_At_Exit`, so run after it, unless the exit ends at the fault.
+void Note_Later_Exit_Handler() {
+  (void)std::fputs(" later exit handler ran", stderr);
+}
+
+void Do_Nothing() {}
+
+// A text longer than any pipe holds at once, with no two pieces alike, so that a piece sent
+// from the wrong place shows.
+std::string Long_Text() {
+  std::string Text;
+  for (int Number = 0; Text.size() < 300 * 1024; ++Number) Text += std::to_string(Number) + ' ';
+  return Text;
+}
+
 int Finalizer_Calls = 0;
 
 void Failing_Finalizer() {
   ++Finalizer_Calls;
-  if (Scenario == "finalizer-faults") Kept_Value = Read_Through(nullptr);
+  if (Scenario == "finalizer-faults" || Scenario == "finalizer-faults-and-exit-faults") {
+    Kept_Value = Read_Through(nullptr);
+  }
   if (Scenario == "finalizer-throws") throw std::runtime_error("not a failure");
   // The first fault's probe faults too; the second fault must be decided afresh.
   if (Scenario == "finalizer-faults-twice") {
@@ -99,8 +118,27 @@ void Main() {
     Test_Program::Inject_Fault(Scenario_Argument_Count, Scenario_Arguments, Data_Pages);
   }
   if (Scenario == "throws") throw std::logic_error("not a failure");
+  if (Scenario == "long-text") {
+    Test_Program::Let_Signals_Interrupt_Waits();
+    Put(Long_Text());
+  }
+  if (Scenario == "default-put") {
+    const Number_IO<Unsigned_32> Fresh_IO;
+    Fresh_IO.Put(0);
+    Fresh_IO.Put(4294967295);
+    Fresh_IO.Put(255, 0);
+  }
+  if (Scenario == "register-many") {
+    for (int Count = 0; Count < 20; ++Count) {
+      Register_Finalization(&Do_Nothing);
+      Put("+");
+    }
+  }
   if (Scenario == "fault-in-report") Raise_Exception(Unreadable_Kind, "");
-  if (Scenario.starts_with("fault-at-exit")) (void)std::atexit(&Fault_At_Exit);
+  if (Scenario.starts_with("fault-at-exit") || Scenario == "finalizer-faults-and-exit-faults") {
+    (void)std::atexit(&Note_Later_Exit_Handler);
+    (void)std::atexit(&Fault_At_Exit);
+  }
   if (Scenario == "fault-at-exit-after-report") Raise_Exception(CONSTRAINT_ERROR, "reported");
   if (Scenario == "new-array") {
     Kept_Block = new char[8192];

@@ -15,6 +15,10 @@ void Inject_Fault(int Argument_Count, char** Arguments, const unsigned char* Rea
 /// Delivers an access violation at `Address`, as a fault of the memory system reports it.
 void Inject_Access_Violation(std::uintptr_t Address);
 
+/// Makes a signal that another process sends (SIGUSR1 on POSIX) interrupt what the program
+/// waits in, instead of ending it: the program then goes on. Nothing on Windows.
+void Let_Signals_Interrupt_Waits();
+
 /// The address an argument names: "readable+N", or a number.
 std::uintptr_t Address_Argument(const char* Argument, const unsigned char* Readable_Pages);
 

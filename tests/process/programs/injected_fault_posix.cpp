@@ -22,7 +22,16 @@ void Send_To_Self(int Signal, int Code, std::uintptr_t Address) {
   syscall(SYS_rt_tgsigqueueinfo, getpid(), gettid(), Signal, &Info);
 }
 
+void Ignore_Interruption(int) {}
+
 }  // namespace
+
+void Let_Signals_Interrupt_Waits() {
+  struct sigaction Action = {};
+  Action.sa_handler = &Ignore_Interruption;  // no SA_RESTART: a wait returns with EINTR
+  sigemptyset(&Action.sa_mask);
+  sigaction(SIGUSR1, &Action, nullptr);
+}
 
 void Inject_Fault(int Argument_Count, char** Arguments, const unsigned char* Readable_Pages) {
   if (Argument_Count < 5) std::abort();

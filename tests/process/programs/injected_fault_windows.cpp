@@ -18,6 +18,8 @@ void Inject_Fault(int Argument_Count, char** Arguments, const unsigned char* Rea
   ::RaiseException(Code, 0, 0, nullptr);
 }
 
+void Let_Signals_Interrupt_Waits() {}
+
 void Inject_Access_Violation(std::uintptr_t Address) {
   const ULONG_PTR Information[2] = {0, static_cast<ULONG_PTR>(Address)};
   ::RaiseException(EXCEPTION_ACCESS_VIOLATION, 0, 2, Information);

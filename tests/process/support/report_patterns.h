@@ -52,6 +52,18 @@ inline const std::string Shift_Pass_For_5_And_6 =
     "\n" +
     Positive_Prompt;
 
+/// The worked example: the results of one pass with the answers 256 and 15.
+inline const std::string Shift_Results_For_256 =
+    "Result after Shift_Left Operation:                     512\n"
+    "Result after Shift_Right Operation:                    128\n"
+    "Result after Rotate_Left Operation:                    512\n"
+    "Result after Rotate_Right Operation:                   128\n"
+    "Result after Shift_Right_Arithmetic Operation:         128\n";
+inline const std::string Logical_Results_For_256_And_15 =
+    "Result after Number and Logical_Op_Value:            0\n"
+    "Result after Number or Logical_Op_Value:           271\n"
+    "Result after Number xor Logical_Op_Value:          271\n";
+
 /// A run that ended with a report matching `Pattern` and exit status 1.
 inline void Expect_Report(const Outcome& Result, const std::string& Pattern) {
   EXPECT_TRUE(std::regex_match(Result.Error, std::regex(Pattern))) << Result.Error;
