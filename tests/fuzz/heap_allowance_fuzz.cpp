@@ -79,8 +79,8 @@ struct Model {
 };
 
 [[noreturn]] void Mismatch(const char* What, std::uint64_t Size) {
-  std::fprintf(stderr, "mismatch: %s (size %llu, setting \"%s\")\n", What,
-               static_cast<unsigned long long>(Size), Fake_Heap::Setting.c_str());
+  (void)std::fprintf(stderr, "mismatch: %s (size %llu, setting \"%s\")\n", What,
+                     static_cast<unsigned long long>(Size), Fake_Heap::Setting.c_str());
   std::abort();
 }
 

@@ -24,8 +24,8 @@ namespace {
 using Literal_Model::Outcome;
 
 [[noreturn]] void Mismatch(const std::string& What, const std::string& Input) {
-  std::fprintf(stderr, "mismatch: %s\ninput (%zu bytes): \"%s\"\n", What.c_str(), Input.size(),
-               Input.c_str());
+  (void)std::fprintf(stderr, "mismatch: %s\ninput (%zu bytes): \"%s\"\n", What.c_str(),
+                     Input.size(), Input.c_str());
   std::abort();
 }
 

@@ -38,8 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
   char Image[Console::Max_Image_Length];
   const std::string_view Built = Console::Build_Unsigned_Image(Item, Width, Base, Image);
   if (Built != Expected_Image(Item, Width, Base)) {
-    std::fprintf(stderr, "image of %u, width %d, base %d: \"%.*s\"\n", Item, Width, Base,
-                 static_cast<int>(Built.size()), Built.data());
+    (void)std::fprintf(stderr, "image of %u, width %d, base %d: \"%.*s\"\n", Item, Width, Base,
+                       static_cast<int>(Built.size()), Built.data());
     std::abort();
   }
   return 0;

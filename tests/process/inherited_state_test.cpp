@@ -137,7 +137,7 @@ TEST(Inherited_State, A_Long_Text_Reaches_A_Non_Blocking_Output_Whole_Through_In
   ASSERT_TRUE(Program.Wait_Until_Blocked());
   const Outcome Result = Program.Finish();
   std::string Expected = "open line";
-  for (int Number = 0; Expected.size() - 9 < 300 * 1024; ++Number) {
+  for (int Number = 0; Expected.size() - 9 < std::size_t{300} * 1024; ++Number) {
     Expected += std::to_string(Number) + ' ';
   }
   EXPECT_EQ(Result.Error, "");

@@ -4,9 +4,9 @@
 
 namespace {
 
-#define POSIX_ONLY(Suite, Name, Reason)       \
-  TEST(Suite, Name) {                         \
-    GTEST_SKIP() << "POSIX only: " << Reason; \
+#define POSIX_ONLY(Suite, Name, Reason)         \
+  TEST(Suite, Name) {                           \
+    GTEST_SKIP() << "POSIX only: " << (Reason); \
   }
 
 constexpr const char* No_Terminal =
@@ -26,6 +26,7 @@ constexpr const char* No_Debugger_Fault =
 
 POSIX_ONLY(Terminal, Dispatch_Probe_Shows_The_Worked_Example, No_Terminal)
 POSIX_ONLY(Terminal, Shift_Probe_Shows_The_Worked_Example, No_Terminal)
+POSIX_ONLY(Terminal, A_Typed_Literal_Is_Taken_At_The_Second_End_Of_Input_Key, No_Terminal)
 POSIX_ONLY(Signals, Each_Signal_Code_Stands_For_Its_Row, Signals)
 POSIX_ONLY(Signals, Signals_From_Other_Processes_Take_The_Default_Action, Signals)
 POSIX_ONLY(Signals, A_Fault_Injected_From_Outside_Is_Reported, No_Debugger_Fault)
@@ -33,6 +34,9 @@ POSIX_ONLY(Inherited_State, Blocked_Fault_Signals_Still_Reach_The_Handler, No_Ma
 POSIX_ONLY(Inherited_State, A_Fault_Reaches_Either_Program_Despite_A_Blocked_Mask, No_Mask)
 POSIX_ONLY(Inherited_State, A_Non_Blocking_Input_Waits_For_Each_Answer, No_Non_Blocking)
 POSIX_ONLY(Inherited_State, A_Non_Blocking_Output_Waits_For_A_Slow_Reader, No_Non_Blocking)
+POSIX_ONLY(Inherited_State, A_Long_Text_Reaches_A_Non_Blocking_Output_Whole_Through_Interruptions,
+           No_Non_Blocking)
+POSIX_ONLY(Inherited_State, Other_Blocked_Signals_Stay_Blocked, No_Mask)
 POSIX_ONLY(Inherited_State, A_File_Size_Limit_Is_A_Failed_Write, No_Size_Limit)
 POSIX_ONLY(Inherited_State, A_Run_Whose_Closing_Always_Fails_Still_Gives_Back_Its_Input,
            No_Size_Limit)

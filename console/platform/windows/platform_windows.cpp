@@ -173,11 +173,12 @@ void* Take_Aligned(std::size_t Size, std::size_t Alignment) {
   if (Size > SIZE_MAX - Extra) return nullptr;
   void* Original = std::malloc(Size + Extra);
   if (Original == nullptr) return nullptr;
-  const std::uintptr_t First = reinterpret_cast<std::uintptr_t>(Original) + sizeof(Aligned_Header);
-  const std::uintptr_t Aligned =
-      (First + Alignment - 1) & ~(static_cast<std::uintptr_t>(Alignment) - 1);
+  // The pointer moves forward to the alignment, so that it stays derived from the block.
+  unsigned char* const First = static_cast<unsigned char*>(Original) + sizeof(Aligned_Header);
+  const std::size_t Misalignment = reinterpret_cast<std::uintptr_t>(First) & (Alignment - 1);
+  unsigned char* const Aligned = First + (Misalignment == 0 ? 0 : Alignment - Misalignment);
   reinterpret_cast<Aligned_Header*>(Aligned)[-1].Original = Original;
-  return reinterpret_cast<void*>(Aligned);
+  return Aligned;
 }
 
 void* Original_Of(void* Block) {
@@ -210,12 +211,15 @@ bool Write(Standard_Stream Stream, const char* Data, std::size_t Length) {
 }
 
 bool Is_Regular_File(Standard_Stream Stream) {
+  // The C runtime hands a descriptor's handle out as an integer.
+  // NOLINTNEXTLINE(performance-no-int-to-ptr)
   const HANDLE Handle = reinterpret_cast<HANDLE>(::_get_osfhandle(Descriptor_Of(Stream)));
   return Handle != INVALID_HANDLE_VALUE && ::GetFileType(Handle) == FILE_TYPE_DISK;
 }
 
 void Give_Back_Input(std::size_t Unread) {
   if (Unread == 0 || Unread > Input_Delivered || Input_Position_Before_Read < 0) return;
+  // NOLINTNEXTLINE(performance-no-int-to-ptr): the C runtime's handle, as an integer
   const HANDLE Handle = reinterpret_cast<HANDLE>(::_get_osfhandle(0));
   LARGE_INTEGER Start;
   Start.QuadPart = Input_Position_Before_Read;
@@ -281,6 +285,8 @@ void Install_Fault_Hook(Fault_Callback Callback) {
 // no frame of the thread's own stack there.
 Readability Query_Readability(std::uintptr_t Address) {
   MEMORY_BASIC_INFORMATION Region;
+  // The address comes from the fault itself: there is no pointer to derive it from.
+  // NOLINTNEXTLINE(performance-no-int-to-ptr)
   if (::VirtualQuery(reinterpret_cast<const void*>(Address), &Region, sizeof Region) == 0) {
     return Readability::Unreadable;
   }

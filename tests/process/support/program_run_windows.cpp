@@ -82,7 +82,7 @@ std::string Temporary_Name() {
 }
 
 std::string Temporary_File_With(const std::string& Content) {
-  const std::string Name = Temporary_Name();
+  std::string Name = Temporary_Name();
   HANDLE File = ::CreateFileA(Name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
   if (File == INVALID_HANDLE_VALUE) Fail("create " + Name);
@@ -110,6 +110,7 @@ int Descriptor_Of(HANDLE Handle) {
 }
 
 HANDLE Handle_Of(int Descriptor) {
+  // NOLINTNEXTLINE(performance-no-int-to-ptr): the C runtime's handle, as an integer
   return reinterpret_cast<HANDLE>(::_get_osfhandle(Descriptor));
 }
 
@@ -234,6 +235,8 @@ Child::~Child() {
   Close_If_Open(Output_);
   Close_If_Open(Error_);
   if (Process_ != -1) {
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): the handle kept as the portable number
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): the handle kept as the portable number
     HANDLE Process = reinterpret_cast<HANDLE>(Process_);
     ::TerminateProcess(Process, 255);
     ::WaitForSingleObject(Process, INFINITE);
@@ -284,6 +287,7 @@ Outcome Child::Finish() {
   Close_Input();
   std::string Raw_Error;
   const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  // NOLINTNEXTLINE(performance-no-int-to-ptr): the handle kept as the portable number
   HANDLE Process = reinterpret_cast<HANDLE>(Process_);
   for (;;) {
     const bool Output_Open = Read_Available(Output_, Raw_Output_);
