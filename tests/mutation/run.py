@@ -44,6 +44,13 @@ OPERATOR_CHANGES = [
     ("return", r"\breturn false;", "return true;"),
 ]
 
+# A whole-line statement that does something: a call, an assignment, an increment.
+STATEMENT = re.compile(r"\s*(\(void\)\s*)?[A-Za-z_:][\w:.\->\[\]]*(\(|\s*(=[^=]|[-+*/|&]=)|\+\+|--)"
+                       r".*;\s*$")
+NOT_A_STATEMENT = re.compile(r"\s*(return|const|constexpr|static|using|friend|virtual|explicit|"
+                             r"inline|extern|template|typedef|struct|class|enum|namespace|"
+                             r"auto|case|else|if|for|while|switch)\b")
+
 Mutant = collections.namedtuple("Mutant", "file line kind before after")
 
 
@@ -69,8 +76,7 @@ def candidates(path):
             after = line.replace("if (" + condition.group(1) + ")",
                                  "if (!(" + condition.group(1) + "))", 1)
             found.append(Mutant(path, number, "negated condition", line, after))
-        if code.rstrip().endswith(";") and re.match(r"\s+[A-Za-z_:(*].*\(.*\);\s*$", code) \
-                and not re.match(r"\s*(return|const|static|constexpr|using)\b", code):
+        if STATEMENT.match(code) and not NOT_A_STATEMENT.match(code):
             found.append(Mutant(path, number, "deleted statement", line, ""))
     return found
 
@@ -90,7 +96,9 @@ def main():
 
     tracked = subprocess.run(["git", "ls-files"], cwd=ROOT, capture_output=True, text=True,
                              check=True).stdout.split()
-    sources = sorted(p for p in tracked if p.startswith(PRODUCT) and p.endswith((".cpp", ".h")))
+    # The Windows layer is not built here, so no mutant of it could fail the suite.
+    sources = sorted(p for p in tracked if p.startswith(PRODUCT) and p.endswith((".cpp", ".h"))
+                     and "/windows/" not in p)
     pool = [m for path in sources for m in candidates(path)]
     sample = random.Random(arguments.seed).sample(pool, min(arguments.count, len(pool)))
 
