@@ -58,6 +58,10 @@ struct Outcome {
 /// The process of a child: its process number on POSIX, its handle on Windows.
 using Process_Handle = long long;
 
+/// Closes a descriptor of the test's own, unless it is closed already (-1), and marks it
+/// closed. Each platform's source implements it.
+void Close_If_Open(int& Descriptor);
+
 /// An invocation whose standard input is a pipe, for a test that answers step by step.
 inline Invocation Through_Pipe(std::string Program) {
   Invocation Call(std::move(Program));

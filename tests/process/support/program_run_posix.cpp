@@ -18,6 +18,12 @@
 #include "program_run.h"
 
 namespace Test_Support {
+
+void Close_If_Open(int& Descriptor) {
+  if (Descriptor >= 0) ::close(Descriptor);
+  Descriptor = -1;
+}
+
 namespace {
 
 void Fail(const char* What) {
@@ -111,11 +117,6 @@ bool Read_Some(int& Descriptor, std::string& Into) {
   ::close(Descriptor);
   Descriptor = -1;
   return false;
-}
-
-void Close_If_Open(int& Descriptor) {
-  if (Descriptor >= 0) ::close(Descriptor);
-  Descriptor = -1;
 }
 
 void Record_Status(int Status, Outcome& Into) {
@@ -227,13 +228,6 @@ void Child::Write_Input(const std::string& Text) {
       if (Count > 0) Written += static_cast<std::size_t>(Count);
     }
   }
-}
-
-void Child::Close_Input() {
-  Close_If_Open(Input_);
-}
-void Child::Close_Output() {
-  Close_If_Open(Output_);
 }
 
 Outcome Child::Finish() {

@@ -16,6 +16,12 @@
 #include "program_run.h"
 
 namespace Test_Support {
+
+void Close_If_Open(int& Descriptor) {
+  if (Descriptor >= 0) ::_close(Descriptor);
+  Descriptor = -1;
+}
+
 namespace {
 
 [[noreturn]] void Fail(const std::string& What) {
@@ -112,11 +118,6 @@ int Descriptor_Of(HANDLE Handle) {
 HANDLE Handle_Of(int Descriptor) {
   // NOLINTNEXTLINE(performance-no-int-to-ptr): the C runtime's handle, as an integer
   return reinterpret_cast<HANDLE>(::_get_osfhandle(Descriptor));
-}
-
-void Close_If_Open(int& Descriptor) {
-  if (Descriptor >= 0) ::_close(Descriptor);
-  Descriptor = -1;
 }
 
 // Reads what the pipe holds now; false once the writer has gone and nothing is left.
@@ -274,13 +275,6 @@ void Child::Write_Input(const std::string& Text) {
     if (Count <= 0) return;  // the program has stopped reading
     Written += static_cast<std::size_t>(Count);
   }
-}
-
-void Child::Close_Input() {
-  Close_If_Open(Input_);
-}
-void Child::Close_Output() {
-  Close_If_Open(Output_);
 }
 
 Outcome Child::Finish() {

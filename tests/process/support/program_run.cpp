@@ -1,0 +1,14 @@
+// What a child process does the same way on every platform.
+#include "program_run.h"
+
+namespace Test_Support {
+
+void Child::Close_Input() {
+  Close_If_Open(Input_);
+}
+
+void Child::Close_Output() {
+  Close_If_Open(Output_);
+}
+
+}  // namespace Test_Support
