@@ -1,18 +1,25 @@
-# What `cmake --install` puts where: the programs in bin/, the public headers in
-# include/console/, the runtime in lib/, and the CMake package that lets another project
-# find_package(Console) and link Console::console and Console::heap_hooks.
+# What `cmake --install` puts where, in two components:
+# - programs: the two programs, their manual pages, the README and, for the Debian package,
+#   its copyright, changelog and lintian overrides;
+# - development: the public headers, the runtime library, the heap-hooks object, the CMake
+#   package (find_package(Console): Console::console and Console::heap_hooks) and a pkg-config
+#   file, with the development package's copyright and changelog.
+# Paths are GNUInstallDirs' own.
 include(CMakePackageConfigHelpers)
 
-set(console_package_folder lib/cmake/Console)
+set(console_package_folder ${CMAKE_INSTALL_LIBDIR}/cmake/Console)
+set(probes_programs_package console-probes)
+set(probes_development_package libconsole-dev)
 
-install(TARGETS dispatch_probe shift_probe RUNTIME DESTINATION bin COMPONENT programs)
-install(FILES README.md DESTINATION share/doc/${PROJECT_NAME} COMPONENT programs)
+install(TARGETS dispatch_probe shift_probe RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
+  COMPONENT programs)
 
 install(TARGETS console console_heap_hooks EXPORT Console_Targets
-  ARCHIVE DESTINATION lib COMPONENT development
-  OBJECTS DESTINATION lib/console_heap_hooks COMPONENT development
-  INCLUDES DESTINATION include)
-install(DIRECTORY console/include/console DESTINATION include COMPONENT development)
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development
+  OBJECTS DESTINATION ${CMAKE_INSTALL_LIBDIR}/console COMPONENT development
+  INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+install(DIRECTORY console/include/console DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}
+  COMPONENT development)
 install(EXPORT Console_Targets NAMESPACE Console:: DESTINATION ${console_package_folder}
   FILE ConsoleTargets.cmake COMPONENT development)
 
@@ -24,3 +31,46 @@ write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/ConsoleConfigVersio
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/ConsoleConfig.cmake
   ${CMAKE_CURRENT_BINARY_DIR}/ConsoleConfigVersion.cmake
   DESTINATION ${console_package_folder} COMPONENT development)
+
+# The pkg-config file finds the prefix from its own place, so that it serves wherever the
+# files land (/usr from the package, a folder of dpkg -x or cmake --install --prefix).
+file(RELATIVE_PATH probes_pc_to_prefix ${CMAKE_INSTALL_FULL_LIBDIR}/pkgconfig
+     ${CMAKE_INSTALL_PREFIX})
+set(probes_heap_hooks_object
+    ${CMAKE_INSTALL_LIBDIR}/console/objects-$<CONFIG>/console_heap_hooks/heap/heap_operator_new.cpp${CMAKE_CXX_OUTPUT_EXTENSION})
+configure_file(packaging/console.pc.in ${CMAKE_CURRENT_BINARY_DIR}/console.pc.in @ONLY)
+file(GENERATE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/console-$<CONFIG>.pc
+     INPUT ${CMAKE_CURRENT_BINARY_DIR}/console.pc.in)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/console-$<CONFIG>.pc
+  DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig RENAME console.pc COMPONENT development)
+
+if(NOT WIN32)
+  # Manual pages and changelogs compressed as Debian keeps them: gzip -9, with no name or
+  # time stamp inside, so that two builds give the same bytes.
+  set(probes_compressed "")
+  foreach(source dispatch/dispatch_probe.1 bitops/shift_probe.1 packaging/changelog)
+    get_filename_component(name ${source} NAME)
+    add_custom_command(OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/compressed/${name}.gz
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/compressed
+      COMMAND gzip -9n -c ${CMAKE_CURRENT_SOURCE_DIR}/${source} > compressed/${name}.gz
+      DEPENDS ${source} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} VERBATIM)
+    list(APPEND probes_compressed ${CMAKE_CURRENT_BINARY_DIR}/compressed/${name}.gz)
+  endforeach()
+  add_custom_target(probes_compressed_documents ALL DEPENDS ${probes_compressed})
+  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/compressed/dispatch_probe.1.gz
+    ${CMAKE_CURRENT_BINARY_DIR}/compressed/shift_probe.1.gz
+    DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT programs)
+  foreach(component programs development)
+    set(package ${probes_${component}_package})
+    install(FILES packaging/copyright ${CMAKE_CURRENT_BINARY_DIR}/compressed/changelog.gz
+      DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${package} COMPONENT ${component})
+  endforeach()
+  install(FILES README.md DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${probes_programs_package}
+    COMPONENT programs)
+  install(FILES packaging/console-probes.lintian-overrides
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME console-probes
+    COMPONENT programs)
+else()
+  install(FILES README.md dispatch/dispatch_probe.1 bitops/shift_probe.1 DESTINATION .
+    COMPONENT programs)
+endif()

@@ -1,10 +1,10 @@
 # One set of warnings for every target of ours, through an interface target that each
-# links privately.
+# links privately. Warnings become errors with CMAKE_COMPILE_WARNING_AS_ERROR (the presets
+# set it).
 add_library(probes_warnings INTERFACE)
 if(MSVC)
-  target_compile_options(probes_warnings INTERFACE /W4 $<$<BOOL:${PROBES_WARNINGS_AS_ERRORS}>:/WX>)
+  target_compile_options(probes_warnings INTERFACE /W4)
 else()
   target_compile_options(probes_warnings INTERFACE
-    -Wall -Wextra -Wshadow -Wconversion -Wsign-conversion
-    $<$<BOOL:${PROBES_WARNINGS_AS_ERRORS}>:-Werror>)
+    -Wall -Wextra -Wshadow -Wconversion -Wsign-conversion)
 endif()

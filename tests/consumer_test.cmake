@@ -1,7 +1,7 @@
 # Installs the runtime into a fresh prefix, builds the consumer project against it, and
 # checks the consumer's dialogue, its report on bad input and its use of the allowance.
 # Run by CTest with -D PROBES_BUILD_DIR, CONSUMER_SOURCE_DIR, WORK_DIR, CMAKE_GENERATOR,
-# CXX_COMPILER, CXX_FLAGS, LINKER_FLAGS and BUILD_TYPE.
+# CXX_COMPILER, CXX_FLAGS, LINKER_FLAGS, BUILD_TYPE and LIBDIR.
 file(REMOVE_RECURSE ${WORK_DIR})
 set(prefix ${WORK_DIR}/prefix)
 
@@ -14,7 +14,7 @@ endfunction()
 
 run_or_fail(${CMAKE_COMMAND} --install ${PROBES_BUILD_DIR} --prefix ${prefix})
 foreach(installed bin/dispatch_probe bin/shift_probe include/console/number_io.h
-        lib/cmake/Console/ConsoleConfig.cmake)
+        ${LIBDIR}/cmake/Console/ConsoleConfig.cmake ${LIBDIR}/pkgconfig/console.pc)
   if(NOT EXISTS ${prefix}/${installed} AND NOT EXISTS ${prefix}/${installed}.exe)
     message(FATAL_ERROR "not installed: ${installed}")
   endif()

@@ -86,7 +86,11 @@ def main():
     work = pathlib.Path(tempfile.mkdtemp(prefix="probes_bench_"))
     baseline = str(work / "baseline")
     launcher = str(work / "launcher")
-    subprocess.run(["cc", "-O2", "-static", "-o", baseline, str(HERE / "baseline.c")], check=True)
+    # The baseline carries the programs' protections: a static PIE, hardened as they are.
+    subprocess.run(["cc", "-O2", "-static-pie", "-fPIE", "-fstack-protector-strong",
+                    "-fstack-clash-protection", "-fcf-protection", "-D_FORTIFY_SOURCE=2",
+                    "-Wl,-z,relro", "-Wl,-z,now", "-Wl,-z,noexecstack", "-Wno-unused-result", "-o", baseline,
+                    str(HERE / "baseline.c")], check=True)
     subprocess.run(["cc", "-O2", "-static", "-nostdlib", "-fno-stack-protector", "-fno-builtin",
                     "-o", launcher, str(HERE / "launcher.c")], check=True)
 

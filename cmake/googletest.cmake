@@ -1,0 +1,24 @@
+# GoogleTest: the installed package, or (for a cross build, which cannot use the build
+# machine's) built here from the sources that Debian's libgtest-dev installs. Without either
+# the tests are left out, and configure says so.
+set(PROBES_GTEST_SOURCE_DIR "" CACHE PATH "GoogleTest sources to build when no package is found")
+set(PROBES_HAVE_GOOGLETEST ON)
+if(NOT CMAKE_CROSSCOMPILING)
+  find_package(GTest QUIET)
+endif()
+if(NOT GTest_FOUND)
+  if(EXISTS "${PROBES_GTEST_SOURCE_DIR}/CMakeLists.txt")
+    set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+    set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+    add_subdirectory(${PROBES_GTEST_SOURCE_DIR} ${PROJECT_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+    # Its own code, with its own warnings: not ours to make errors of.
+    set_target_properties(gtest gtest_main PROPERTIES COMPILE_WARNING_AS_ERROR OFF)
+    if(NOT TARGET GTest::gtest)
+      add_library(GTest::gtest ALIAS gtest)
+      add_library(GTest::gtest_main ALIAS gtest_main)
+    endif()
+  else()
+    message(STATUS "GoogleTest not found (install libgtest-dev): building without the tests")
+    set(PROBES_HAVE_GOOGLETEST OFF)
+  endif()
+endif()

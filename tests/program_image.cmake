@@ -1,0 +1,28 @@
+# Checks the programs as shipped with readelf: position-independent (an ELF of type DYN),
+# with the unwinder's search table (GNU_EH_FRAME, without which the first throw sorts every
+# unwind entry), read-only relocations bound at start-up, a stack that cannot be executed,
+# the stack protector linked, and, when linked statically, no program interpreter.
+# Run by CTest with -D READELF, STATIC (ON or OFF) and PROGRAMS (a list).
+foreach(program IN LISTS PROGRAMS)
+  execute_process(COMMAND ${READELF} -W --file-header --program-headers --dynamic --symbols
+      ${program} OUTPUT_VARIABLE image RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "readelf cannot read ${program}")
+  endif()
+  set(wanted
+    "Type: +DYN" "position-independent"
+    "GNU_EH_FRAME" "the unwinder's search table"
+    "GNU_RELRO" "read-only relocations"
+    "(BIND_NOW|FLAGS_1[^\n]*NOW)" "immediate binding"
+    "GNU_STACK[^\n]* RW  " "a stack that cannot be executed"
+    "__stack_chk_fail" "the stack protector")
+  while(wanted)
+    list(POP_FRONT wanted pattern what)
+    if(NOT image MATCHES "${pattern}")
+      message(FATAL_ERROR "${program} lacks ${what} (${pattern})")
+    endif()
+  endwhile()
+  if(STATIC AND image MATCHES "INTERP")
+    message(FATAL_ERROR "${program} was to be static but asks for a program interpreter")
+  endif()
+endforeach()
