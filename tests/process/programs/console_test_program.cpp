@@ -67,7 +67,8 @@ void Do_Nothing() {}
 // from the wrong place shows.
 std::string Long_Text() {
   std::string Text;
-  for (int Number = 0; Text.size() < std::size_t{300} * 1024; ++Number) Text += std::to_string(Number) + ' ';
+  for (int Number = 0; Text.size() < std::size_t{300} * 1024; ++Number)
+    Text += std::to_string(Number) + ' ';
   return Text;
 }
 
