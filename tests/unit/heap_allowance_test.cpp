@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <map>
 #include <string>
 
@@ -108,9 +109,10 @@ TEST_F(Heap_Allowance_Test, Size_Zero_Is_One_Byte_And_All_Bits_Set_Is_Too_Large)
   EXPECT_EQ(Fake_Heap::Last_Request, 1u);
   Allowance.Free(Block, 0);
   Allowance.Free(nullptr, 0);
-  for (const std::uint64_t Size : {std::uint64_t{4294967295}, std::uint64_t{1} << 40}) {
-    EXPECT_TRUE(Raises([&] { Allowance.Allocate(static_cast<std::size_t>(Size), 0); },
-                       STORAGE_ERROR, "object too large"));
+  // The largest size, whatever the width of size_t.
+  for (const std::size_t Size :
+       {std::size_t{4294967295}, std::numeric_limits<std::size_t>::max()}) {
+    EXPECT_TRUE(Raises([&] { Allowance.Allocate(Size, 0); }, STORAGE_ERROR, "object too large"));
   }
 }
 

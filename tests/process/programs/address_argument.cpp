@@ -10,9 +10,10 @@ std::uintptr_t Address_Argument(const char* Argument, const unsigned char* Reada
   const std::string_view Text = Argument;
   if (Text.starts_with("readable+")) {
     return reinterpret_cast<std::uintptr_t>(Readable_Pages) +
-           std::strtoull(Argument + 9, nullptr, 0);
+           static_cast<std::uintptr_t>(std::strtoull(Argument + 9, nullptr, 0));
   }
-  return std::strtoull(Argument, nullptr, 0);
+  // An address is as wide as the processor's: a 32-bit one keeps the low half.
+  return static_cast<std::uintptr_t>(std::strtoull(Argument, nullptr, 0));
 }
 
 }  // namespace Test_Program
