@@ -77,7 +77,6 @@ Fault_Report Fault_Report_Of(const EXCEPTION_RECORD& Record) {
 // and the fault stack is the only stack the callback touches. The callback leaves with a
 // jump that restores registers only (jump_buffer.h): nothing walks the fault stack back.
 LONG Resume_On_Fault_Stack(EXCEPTION_POINTERS* Exception) {
-  if (Fault_Stack_In_Use) Exit_Immediately(1);
   Fault_Stack_In_Use = true;
   Pending_Fault = Fault_Report_Of(*Exception->ExceptionRecord);
   CONTEXT& Context = *Exception->ContextRecord;
@@ -113,7 +112,8 @@ bool Taken_First(DWORD Code) {
 
 LONG WINAPI On_Fault_First(EXCEPTION_POINTERS* Exception) {
   const DWORD Code = Exception->ExceptionRecord->ExceptionCode;
-  // A fault on the fault stack finds no frame handler: it is taken here, whatever its code.
+  // A fault on the fault stack finds no frame handler: it is taken here, first for every
+  // exception, whatever its code.
   if (Fault_Stack_In_Use) Exit_Immediately(1);
   if (!Taken_First(Code) || !Guard_Active()) return EXCEPTION_CONTINUE_SEARCH;
   if (Code == EXCEPTION_STACK_OVERFLOW) Stack_Overflowed = true;
