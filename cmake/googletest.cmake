@@ -1,9 +1,10 @@
-# GoogleTest: the installed package, or (for a cross build, which cannot use the build
-# machine's) built here from the sources that Debian's libgtest-dev installs. Without either
-# the tests are left out, and configure says so.
+# GoogleTest: the installed package, or built here from the sources that Debian's
+# libgtest-dev installs when PROBES_GTEST_SOURCE_DIR names them (the cross builds and the
+# libc++ build do). Without either the tests are left out, and configure says so.
 set(PROBES_GTEST_SOURCE_DIR "" CACHE PATH "GoogleTest sources to build when no package is found")
 set(PROBES_HAVE_GOOGLETEST ON)
-if(NOT CMAKE_CROSSCOMPILING)
+# Named sources win: a cross build, or another C++ library, cannot use the installed build.
+if(NOT PROBES_GTEST_SOURCE_DIR)
   find_package(GTest QUIET)
 endif()
 if(NOT GTest_FOUND)

@@ -2,14 +2,14 @@
 # project has been made to work on Linux (with glibc) and on Windows (mingw-w64); on any
 # other system configure stops and names what it lacks, instead of building something that
 # has never run there.
-include(CheckSymbolExists)
+include(CheckCXXSymbolExists)
 include(CheckIncludeFileCXX)
 
 set(probes_missing "")
 # Checks that `symbol` is declared by `headers`, remembering it under `name` if not.
 macro(probes_require symbol headers name)
   string(MAKE_C_IDENTIFIER "PROBES_HAVE_${symbol}" probes_have)
-  check_symbol_exists(${symbol} "${headers}" ${probes_have})
+  check_cxx_symbol_exists(${symbol} "${headers}" ${probes_have})
   if(NOT ${probes_have})
     list(APPEND probes_missing "${name}")
   endif()
@@ -31,7 +31,6 @@ elseif(CMAKE_SYSTEM_NAME STREQUAL "Linux")
     probes_require(PT_SETSIGINFO "sys/ptrace.h" "PTRACE_SETSIGINFO, for the fault tests")
     probes_require(SYS_rt_tgsigqueueinfo "sys/syscall.h"
                    "SYS_rt_tgsigqueueinfo, for the fault tests")
-    probes_require(SIGSTKFLT "signal.h" "SIGSTKFLT, for the fault tests")
     if(NOT CMAKE_CROSSCOMPILING AND NOT EXISTS /proc/self/stat)
       list(APPEND probes_missing "/proc/PID/stat, for the process tests")
     endif()

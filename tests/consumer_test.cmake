@@ -1,7 +1,9 @@
 # Installs the runtime into a fresh prefix, builds the consumer project against it, and
 # checks the consumer's dialogue, its report on bad input and its use of the allowance.
 # Run by CTest with -D PROBES_BUILD_DIR, CONSUMER_SOURCE_DIR, WORK_DIR, CMAKE_GENERATOR,
-# CXX_COMPILER, CXX_FLAGS, LINKER_FLAGS, BUILD_TYPE and LIBDIR.
+# CXX_COMPILER, CXX_FLAGS, LINKER_FLAGS, BUILD_TYPE, LIBDIR, and for a cross build
+# TOOLCHAIN_FILE and EMULATOR (a list); DIVISION_REPORT is the report that a division by
+# zero gives on this processor (empty where it gives a number).
 file(REMOVE_RECURSE ${WORK_DIR})
 set(prefix ${WORK_DIR}/prefix)
 
@@ -29,21 +31,25 @@ endforeach()
 run_or_fail(${CMAKE_COMMAND} -S ${CONSUMER_SOURCE_DIR} -B ${WORK_DIR}/build -G ${CMAKE_GENERATOR}
   -D CMAKE_PREFIX_PATH=${prefix} -D CMAKE_CXX_COMPILER=${CXX_COMPILER}
   "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}" "-DCMAKE_EXE_LINKER_FLAGS=${LINKER_FLAGS}"
-  -D CMAKE_BUILD_TYPE=${BUILD_TYPE})
+  -D CMAKE_BUILD_TYPE=${BUILD_TYPE} -D CMAKE_TOOLCHAIN_FILE=${TOOLCHAIN_FILE})
 run_or_fail(${CMAKE_COMMAND} --build ${WORK_DIR}/build)
 
-# check(NAME INPUT LIMIT EXPECTED_STATUS EXPECTED_OUTPUT ERROR_REGEX): LIMIT "-" leaves
-# VORN_MEMORY_LIMIT unset.
+# check(NAME INPUT LIMIT EXPECTED_STATUS OUTPUT_REGEX ERROR_REGEX [PROGRAM]): LIMIT "-"
+# leaves VORN_MEMORY_LIMIT unset; PROGRAM is echo_number unless named.
 function(check name input limit expected_status expected_output error_regex)
+  set(program echo_number)
+  if(ARGC GREATER 6)
+    set(program ${ARGV6})
+  endif()
   file(WRITE ${WORK_DIR}/${name}.in "${input}")
   if(limit STREQUAL "-")
     set(environment ${CMAKE_COMMAND} -E env --unset=VORN_MEMORY_LIMIT)
   else()
     set(environment ${CMAKE_COMMAND} -E env VORN_MEMORY_LIMIT=${limit})
   endif()
-  execute_process(COMMAND ${environment} ${WORK_DIR}/build/echo_number
+  execute_process(COMMAND ${environment} ${EMULATOR} ${WORK_DIR}/build/${program}
     INPUT_FILE ${WORK_DIR}/${name}.in RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT status STREQUAL expected_status OR NOT out STREQUAL expected_output
+  if(NOT status STREQUAL expected_status OR NOT out MATCHES "^${expected_output}$"
      OR NOT err MATCHES "${error_regex}")
     message(FATAL_ERROR "${name}: status ${status}, output [${out}], error [${err}]")
   endif()
@@ -53,3 +59,10 @@ check(dialogue "-42\n" - 0 "Number: \nYou typed -42\n" "^$")
 check(bad_input "x\n" - 1 "Number: \n"
   "^\nraised CORE\\.IO_EXCEPTIONS\\.DATA_ERROR : [a-z_]+\\.cpp:[0-9]+ instantiated at [a-z_]+\\.cpp:[0-9]+\n$")
 check(heap_limit "5\n" 0 1 "Number: \n" "^\nraised STORAGE_ERROR : heap memory limit exceeded\n$")
+
+if(DIVISION_REPORT)
+  check(division_by_zero "0\n" - 1 "Divisor: \n" "^\n${DIVISION_REPORT}\n$" divide_thousand)
+else()
+  check(division_by_zero "0\n" - 0 "Divisor: \n1000 / divisor = [-0-9]+\n" "^$" divide_thousand)
+endif()
+check(division "8\n" - 0 "Divisor: \n1000 / divisor = 125\n" "^$" divide_thousand)

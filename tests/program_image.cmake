@@ -1,6 +1,6 @@
 # Checks the programs as shipped with readelf: position-independent (an ELF of type DYN),
 # with the unwinder's search table (GNU_EH_FRAME, without which the first throw sorts every
-# unwind entry), read-only relocations bound at start-up, a stack that cannot be executed,
+# unwind entry; 32-bit ARM unwinds through its own sorted index, EXIDX), read-only relocations bound at start-up, a stack that cannot be executed,
 # the stack protector linked, and, when linked statically, no program interpreter.
 # Run by CTest with -D READELF, STATIC (ON or OFF) and PROGRAMS (a list).
 foreach(program IN LISTS PROGRAMS)
@@ -11,7 +11,7 @@ foreach(program IN LISTS PROGRAMS)
   endif()
   set(wanted
     "Type: +DYN" "position-independent"
-    "GNU_EH_FRAME" "the unwinder's search table"
+    "(GNU_EH_FRAME|EXIDX)" "the unwinder's search table (32-bit ARM: its index, EXIDX)"
     "GNU_RELRO" "read-only relocations"
     "(BIND_NOW|FLAGS_1[^\n]*NOW)" "immediate binding"
     "GNU_STACK[^\n]* RW  " "a stack that cannot be executed"

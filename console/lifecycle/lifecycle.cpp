@@ -17,15 +17,21 @@
 #include "platform/platform.h"
 #include "terminate_handler.h"
 
-// The handler that std::terminate starts with, defined here, in the object that every
-// program links, instead of in libstdc++. The library's default, the verbose handler,
-// brings the demangler and stdio into every static program (some 50 KiB, a tenth of a
-// run's memory) only to name an exception that the runtime never lets escape.
+// The handler that std::terminate starts with. Linked statically with libstdc++, it is the
+// library's initial handler, defined here in the object that every program links: the
+// library's own definition, and its std::set_terminate too, bring in the verbose handler,
+// and with it the demangler and stdio (some 50 KiB, a tenth of a run's memory), only to name
+// an exception that the runtime never lets escape. Otherwise (libc++, or a shared libstdc++,
+// which keeps its own) Run_Program sets it with std::set_terminate. A test checks that it
+// aborts without a message.
+#if defined(__GLIBCXX__) && defined(CONSOLE_STATIC_LIBSTDCXX)
+#define CONSOLE_TERMINATE_HANDLER_DEFINED 1
 namespace __cxxabiv1 {
 // The name is the C++ library's own, reserved for it: this definition stands in for its.
 // NOLINTNEXTLINE(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)
 std::terminate_handler __terminate_handler = &Console::Terminate_Program;
 }  // namespace __cxxabiv1
+#endif
 
 namespace Console {
 namespace {
@@ -115,6 +121,9 @@ void Terminate_Program() noexcept {
 void Run_Program(int Argument_Count, char** Arguments, const Program_Parts& Parts) {
   (void)Argument_Count;
   (void)Arguments;
+#if !defined(CONSOLE_TERMINATE_HANDLER_DEFINED)
+  (void)std::set_terminate(&Terminate_Program);
+#endif
   Platform::Reset_Floating_Point();
   Platform::Install_Fault_Hook(&Fault_Handler);
   Running_Program = &Parts;

@@ -24,7 +24,7 @@ Outcome Run_Test_Program(const std::vector<std::string>& Arguments) {
 TEST(Faults, Real_Faults_Are_Translated) {
   const std::pair<std::string, std::string> Cases[] = {
       {"null-dereference", Violation},
-      {"divide-by-zero", "\nraised CONSTRAINT_ERROR : EXCEPTION_INT_DIVIDE_BY_ZERO\n"},
+      {"divide-by-zero", Division_By_Zero_Report},
       // Windows reports the overflow itself; a POSIX system, a fault near the stack's end.
       {"stack-overflow",
        On_Windows ? "\nraised STORAGE_ERROR : EXCEPTION_STACK_OVERFLOW\n" : Overflow},
@@ -33,10 +33,14 @@ TEST(Faults, Real_Faults_Are_Translated) {
   };
   for (const auto& [Scenario, Report] : Cases) {
     SCOPED_TRACE(Scenario);
+#ifdef __powerpc64__
+    // qemu-ppc64le reports a fault of an instruction fetch at address 0, not where it was.
+    if (Under_Emulator && Scenario == "jump-to-data") continue;
+#endif
     const Outcome Result = Run_Test_Program({Scenario});
     EXPECT_EQ(Result.Output, "open line\n");
     EXPECT_EQ(Result.Error, Report);
-    EXPECT_EQ(Result.Exit_Status, 1);
+    EXPECT_EQ(Result.Exit_Status, Report.empty() ? 0 : 1) << "no report: no fault, a normal end";
   }
 }
 

@@ -55,7 +55,7 @@ std::string Answers(const Program_Case& Each, int Passes) {
 TEST(Inherited_State, Blocked_Fault_Signals_Still_Reach_The_Handler) {
   const std::pair<std::string, std::string> Cases[] = {
       {"null-dereference", "\nraised PROGRAM_ERROR : EXCEPTION_ACCESS_VIOLATION\n"},
-      {"divide-by-zero", "\nraised CONSTRAINT_ERROR : EXCEPTION_INT_DIVIDE_BY_ZERO\n"},
+      {"divide-by-zero", Division_By_Zero_Report},
   };
   for (const auto& [Scenario, Report] : Cases) {
     SCOPED_TRACE(Scenario);
@@ -65,7 +65,7 @@ TEST(Inherited_State, Blocked_Fault_Signals_Still_Reach_The_Handler) {
     EXPECT_EQ(Result.Signal, 0);
     EXPECT_EQ(Result.Output, "open line\n");
     EXPECT_EQ(Result.Error, Report);
-    EXPECT_EQ(Result.Exit_Status, 1);
+    EXPECT_EQ(Result.Exit_Status, Report.empty() ? 0 : 1);
   }
 }
 
@@ -79,6 +79,7 @@ TEST(Inherited_State, A_Fault_Reaches_Either_Program_Despite_A_Blocked_Mask) {
     Child Program(Call);
     ASSERT_TRUE(Program.Wait_For_Output(Each.Prompt));
     ASSERT_TRUE(Program.Wait_Until_Blocked());
+    if (Under_Emulator) GTEST_SKIP() << No_Debugger_Under_Emulator;
     if (!Deliver_Fault_As_Debugger(Program, SIGFPE, FPE_INTDIV)) {
       GTEST_SKIP() << "ptrace is not allowed here: " << std::strerror(errno);
     }

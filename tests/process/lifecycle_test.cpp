@@ -86,6 +86,8 @@ TEST(Lifecycle, Reports_Failures_Exactly) {
   };
   for (const Case& Each : Cases) {
     SCOPED_TRACE(Each.Scenario);
+    // Its second fault is a queued SIGSEGV with a kernel code, on which qemu-user asserts.
+    if (Under_Emulator && Each.Scenario == "finalizer-faults-twice") continue;
     Invocation Call{CONSOLE_TEST_PROGRAM, {Each.Scenario}};
     const Outcome Result = Run_To_End(Call);
     EXPECT_EQ(Result.Output, "open line\n") << "the open line is ended once, before the report";

@@ -30,6 +30,7 @@ POSIX_ONLY(Terminal, A_Typed_Literal_Is_Taken_At_The_Second_End_Of_Input_Key, No
 POSIX_ONLY(Signals, Each_Signal_Code_Stands_For_Its_Row, Signals)
 POSIX_ONLY(Signals, Signals_From_Other_Processes_Take_The_Default_Action, Signals)
 POSIX_ONLY(Signals, A_Fault_Injected_From_Outside_Is_Reported, No_Debugger_Fault)
+POSIX_ONLY(Signals, Terminate_Aborts_Without_A_Message, Signals)
 POSIX_ONLY(Inherited_State, Blocked_Fault_Signals_Still_Reach_The_Handler, No_Mask)
 POSIX_ONLY(Inherited_State, A_Fault_Reaches_Either_Program_Despite_A_Blocked_Mask, No_Mask)
 POSIX_ONLY(Inherited_State, A_Non_Blocking_Input_Waits_For_Each_Answer, No_Non_Blocking)

@@ -51,7 +51,9 @@ TEST(Signals, Each_Signal_Code_Stands_For_Its_Row) {
       {SIGFPE, FPE_FLTINV, "0", "\nraised CONSTRAINT_ERROR : EXCEPTION_FLT_INVALID_OPERATION\n"},
       {SIGFPE, FPE_FLTSUB, "0", "\nraised CONSTRAINT_ERROR : EXCEPTION_ARRAY_BOUNDS_EXCEEDED\n"},
       {SIGFPE, FPE_FLTRES, "0", Unhandled},
+#ifdef SIGSTKFLT
       {SIGSTKFLT, 1, "0", "\nraised PROGRAM_ERROR : EXCEPTION_FLT_STACK_CHECK\n"},
+#endif
       {SIGILL, ILL_PRVOPC, "0", "\nraised PROGRAM_ERROR : EXCEPTION_PRIV_INSTRUCTION\n"},
       {SIGILL, ILL_ILLOPC, "0", Unhandled},
       {SIGTRAP, TRAP_TRACE, "0", "\nraised PROGRAM_ERROR : EXCEPTION_SINGLE_STEP\n"},
@@ -59,6 +61,9 @@ TEST(Signals, Each_Signal_Code_Stands_For_Its_Row) {
   };
   for (const Case& Each : Cases) {
     SCOPED_TRACE(std::string(strsignal(Each.Signal)) + " code " + std::to_string(Each.Code));
+    // qemu-user takes a queued SIGSEGV or SIGBUS with a kernel code for a fault of its own,
+    // and asserts.
+    if (Under_Emulator && (Each.Signal == SIGSEGV || Each.Signal == SIGBUS)) continue;
     const Outcome Result = Run_Test_Program(
         {"fault", std::to_string(Each.Signal), std::to_string(Each.Code), Each.Address});
     EXPECT_EQ(Result.Output, "open line\n");
@@ -92,12 +97,22 @@ TEST(Signals, Signals_From_Other_Processes_Take_The_Default_Action) {
   }
 }
 
+// std::terminate, which nothing in the runtime lets an exception reach, aborts without the
+// C++ library's message, whichever library the program is built with.
+TEST(Signals, Terminate_Aborts_Without_A_Message) {
+  const Outcome Result = Run_Test_Program({"terminate"});
+  EXPECT_EQ(Result.Signal, SIGABRT);
+  EXPECT_EQ(Result.Output, "open line");
+  EXPECT_EQ(Result.Error, "");
+}
+
 // A debugger can deliver a fault with the kernel's own codes to a program that waits at its
 // prompt: that is a fault, and it is translated.
 TEST(Signals, A_Fault_Injected_From_Outside_Is_Reported) {
   Child Program(Through_Pipe(DISPATCH_PROBE));
   ASSERT_TRUE(Program.Wait_For_Output(First_Prompt));
   ASSERT_TRUE(Program.Wait_Until_Blocked()) << "the program waits in its read";
+  if (Under_Emulator) GTEST_SKIP() << No_Debugger_Under_Emulator;
   if (!Deliver_Fault_As_Debugger(Program, SIGSEGV, SEGV_MAPERR)) {
     GTEST_SKIP() << "ptrace is not allowed here: " << std::strerror(errno);
   }

@@ -29,6 +29,10 @@ void Callback_That_Faults(const Console::Platform::Fault_Report&) {
 }
 
 TEST(Fault_Hook, A_Fault_Of_The_Handling_Ends_The_Process_At_Once_With_Status_1) {
+#ifdef PROBES_UNDER_EMULATOR
+  GTEST_SKIP() << "qemu-user ends a program whose fault handler faults twice over with "
+                  "SIGSEGV itself, before the handler runs a third time";
+#endif
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(Fault_Under_A_Faulting_Callback(), testing::ExitedWithCode(1), "");
 }

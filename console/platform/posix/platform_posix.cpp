@@ -121,6 +121,37 @@ void On_Fault_Signal(int Signal, siginfo_t* Info, void*) {
 
 }  // namespace
 
+#if defined(__ARM_EABI__)
+// 32-bit ARM divides in a helper of the compiler's library, which calls __aeabi_idiv0 (or
+// __aeabi_ldiv0 for 64-bit operands) on a zero divisor. The library's own raises SIGFPE with
+// raise(), which arrives as a signal that a process sent, and no fault. These stand in for
+// it (this object is in every program before the compiler's library is searched) and report
+// the division as a processor that traps does: SIGFPE with FPE_INTDIV, to this thread.
+namespace {
+
+void Fault_On_Division_By_Zero() {
+  siginfo_t Fault = {};
+  Fault.si_signo = SIGFPE;
+  Fault.si_code = FPE_INTDIV;
+  (void)::syscall(SYS_rt_tgsigqueueinfo, ::getpid(), ::syscall(SYS_gettid), SIGFPE, &Fault);
+}
+
+}  // namespace
+
+// The names and signatures are the ARM run-time ABI's.
+// NOLINTBEGIN(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)
+extern "C" int __aeabi_idiv0(int Return_Value) {
+  Fault_On_Division_By_Zero();
+  return Return_Value;
+}
+
+extern "C" long long __aeabi_ldiv0(long long Return_Value) {
+  Fault_On_Division_By_Zero();
+  return Return_Value;
+}
+// NOLINTEND(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)
+#endif
+
 long Read(Standard_Stream Stream, unsigned char* Buffer, std::size_t Capacity) {
   const int Descriptor = Descriptor_Of(Stream);
   for (;;) {

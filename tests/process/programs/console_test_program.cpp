@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -119,6 +120,7 @@ void Main() {
     Test_Program::Inject_Fault(Scenario_Argument_Count, Scenario_Arguments, Data_Pages);
   }
   if (Scenario == "throws") throw std::logic_error("not a failure");
+  if (Scenario == "terminate") std::terminate();
   if (Scenario == "long-text") {
     Test_Program::Let_Signals_Interrupt_Waits();
     Put(Long_Text());

@@ -10,4 +10,9 @@ namespace Test_Support {
 /// a read. False when this system does not allow ptrace; a test then skips.
 bool Deliver_Fault_As_Debugger(Child& Program, int Signal, int Code);
 
+/// Why a test of a debugger's fault skips under an emulator.
+inline constexpr const char* No_Debugger_Under_Emulator =
+    "under qemu-user the debugger would stop the emulator, not the program: qemu-user has no "
+    "ptrace for its guest";
+
 }  // namespace Test_Support

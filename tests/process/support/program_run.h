@@ -24,6 +24,15 @@ inline constexpr bool On_Windows = true;
 inline constexpr bool On_Windows = false;
 #endif
 
+/// The emulator that starts a program built for another processor (qemu-user with its
+/// options), as the build names it in PROBES_PROGRAM_EMULATOR; empty for a native build.
+#ifdef PROBES_PROGRAM_EMULATOR
+inline constexpr const char* Program_Emulator = PROBES_PROGRAM_EMULATOR;
+#else
+inline constexpr const char* Program_Emulator = "";
+#endif
+inline constexpr bool Under_Emulator = Program_Emulator[0] != '\0';
+
 enum class Input_Kind { Regular_File, Pipe, Closed, Directory, Descriptor };
 enum class Output_Kind { Pipe, Closed, Full, Regular_File };
 

@@ -63,17 +63,49 @@ std::string Temporary_File_With(const std::string& Content) {
   ::sigprocmask(SIG_BLOCK, &Blocked, nullptr);
   for (const auto& Name : Call.Unset_Environment) ::unsetenv(Name.c_str());
   for (const auto& [Name, Value] : Call.Environment) ::setenv(Name.c_str(), Value.c_str(), 1);
-  ::execv(Call.Program.c_str(), Arguments.data());
+  ::execvp(Arguments[0], Arguments.data());
   std::_Exit(127);
 }
 
-std::vector<char*> Argument_Vector(const Invocation& Call) {
+// The words of the emulator's command, which start a program built for another processor
+// (none for a native build), kept for the life of the test program.
+const std::vector<std::string>& Emulator_Words() {
+  static const std::vector<std::string> Words = [] {
+    std::vector<std::string> Split;
+    std::string Word;
+    for (const char* Character = Program_Emulator;; ++Character) {
+      if (*Character == ' ' || *Character == '\0') {
+        if (!Word.empty()) Split.push_back(Word);
+        Word.clear();
+        if (*Character == '\0') break;
+      } else {
+        Word.push_back(*Character);
+      }
+    }
+    return Split;
+  }();
+  return Words;
+}
+
+// The command line that starts `Program`: through the emulator when there is one.
+std::vector<char*> Command_Line(const std::string& Program,
+                                const std::vector<std::string>& Program_Arguments) {
   std::vector<char*> Arguments;
-  Arguments.push_back(const_cast<char*>(Call.Program.c_str()));
-  for (const auto& Argument : Call.Arguments)
+  for (const auto& Word : Emulator_Words()) Arguments.push_back(const_cast<char*>(Word.c_str()));
+  Arguments.push_back(const_cast<char*>(Program.c_str()));
+  for (const auto& Argument : Program_Arguments)
     Arguments.push_back(const_cast<char*>(Argument.c_str()));
   Arguments.push_back(nullptr);
   return Arguments;
+}
+
+// What qemu-user adds on standard error when the program it runs dies by a signal.
+void Drop_Emulator_Signal_Line(std::string& Error) {
+  if (!Under_Emulator) return;
+  const std::size_t Start = Error.find("qemu: uncaught target signal ");
+  if (Start == std::string::npos) return;
+  const std::size_t End = Error.find('\n', Start);
+  Error.erase(Start, End == std::string::npos ? std::string::npos : End + 1 - Start);
 }
 
 // Opened before the fork, close-on-exec, so that no descriptor but 0, 1 and 2 reaches the
@@ -133,7 +165,7 @@ Child::Child(const Invocation& Call) {
   if (Call.Input_As == Input_Kind::Regular_File) Input_File = Temporary_File_With(Call.Input);
   Make_Pipe(Output_Pipe);
   Make_Pipe(Error_Pipe);
-  std::vector<char*> Arguments = Argument_Vector(Call);
+  std::vector<char*> Arguments = Command_Line(Call.Program, Call.Arguments);
 
   int Input_Descriptor = -1;
   if (Call.Input_As == Input_Kind::Regular_File) {
@@ -242,6 +274,7 @@ Outcome Child::Finish() {
   ::waitpid(static_cast<pid_t>(Process_), &Status, 0);
   Process_ = -1;
   Record_Status(Status, Collected_);
+  Drop_Emulator_Signal_Line(Collected_.Error);
   if (Output_File_ >= 0) {
     Close_If_Open(Output_File_);
     int Written = Open_Before_Fork(Output_File_Name_.c_str(), O_RDONLY);
@@ -271,6 +304,7 @@ Answers_File::~Answers_File() {
 
 Terminal_Session::Terminal_Session(const std::string& Program) {
   int Follower = -1;
+  std::vector<char*> Arguments = Command_Line(Program, {});
   if (::openpty(&Terminal_, &Follower, nullptr, nullptr, nullptr) != 0) Fail("openpty");
   Process_ = ::fork();
   if (Process_ < 0) Fail("fork");
@@ -280,7 +314,7 @@ Terminal_Session::Terminal_Session(const std::string& Program) {
     for (int Stream = 0; Stream < 3; ++Stream) ::dup2(Follower, Stream);
     ::close(Follower);
     ::close(Terminal_);
-    ::execl(Program.c_str(), Program.c_str(), static_cast<char*>(nullptr));
+    ::execvp(Arguments[0], Arguments.data());
     std::_Exit(127);
   }
   ::close(Follower);
