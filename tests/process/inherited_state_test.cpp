@@ -118,7 +118,7 @@ TEST(Inherited_State, A_Non_Blocking_Output_Waits_For_A_Slow_Reader) {
     Call.Non_Blocking_Output = true;
     Child Program(Call);
     // Nothing is read until the pipe is full and the program has gone to sleep on it.
-    ASSERT_TRUE(Program.Wait_Until_Blocked());
+    ASSERT_TRUE(Program.Wait_Until_Blocked_Writing());
     const Outcome Result = Program.Finish();
     EXPECT_EQ(Result.Error, "");
     EXPECT_EQ(Result.Exit_Status, 0);
@@ -132,7 +132,7 @@ TEST(Inherited_State, A_Long_Text_Reaches_A_Non_Blocking_Output_Whole_Through_In
   Call.Non_Blocking_Output = true;
   Child Program(Call);
   for (int Interruption = 0; Interruption < 3; ++Interruption) {
-    ASSERT_TRUE(Program.Wait_Until_Blocked());
+    ASSERT_TRUE(Program.Wait_Until_Blocked_Writing());
     ASSERT_EQ(::kill(static_cast<pid_t>(Program.Process()), SIGUSR1), 0);
   }
   ASSERT_TRUE(Program.Wait_Until_Blocked());

@@ -96,6 +96,10 @@ class Child {
                        std::chrono::milliseconds Timeout = std::chrono::seconds(10));
   /// Waits until the child sleeps (as it does only in a read); false on timeout.
   bool Wait_Until_Blocked(std::chrono::milliseconds Timeout = std::chrono::seconds(10));
+  /// Waits until the child has written to its output and sleeps: the pipe is full. A sleep
+  /// alone can come before the program runs (an emulator waits for its own threads at
+  /// start); false on timeout. POSIX only.
+  bool Wait_Until_Blocked_Writing(std::chrono::milliseconds Timeout = std::chrono::seconds(10));
   void Write_Input(const std::string& Text);
   void Close_Input();
   void Close_Output();

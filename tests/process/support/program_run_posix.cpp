@@ -229,19 +229,35 @@ bool Child::Wait_For_Output(const std::string& Text, std::chrono::milliseconds T
   return true;
 }
 
+namespace {
+
+bool Sleeps(Process_Handle Process) {
+  char Status[512] = {};
+  std::FILE* Status_File = std::fopen(("/proc/" + std::to_string(Process) + "/stat").c_str(), "r");
+  if (Status_File == nullptr) return false;
+  const std::size_t Length = std::fread(Status, 1, sizeof Status - 1, Status_File);
+  (void)std::fclose(Status_File);
+  // The state follows the command name, which ends with the last ")".
+  const char* Name_End = std::strrchr(Status, ')');
+  return Length > 0 && Name_End != nullptr && Name_End[1] == ' ' && Name_End[2] == 'S';
+}
+
+}  // namespace
+
 bool Child::Wait_Until_Blocked(std::chrono::milliseconds Timeout) {
   const auto Deadline = std::chrono::steady_clock::now() + Timeout;
-  const std::string Status_Path = "/proc/" + std::to_string(Process_) + "/stat";
   while (std::chrono::steady_clock::now() < Deadline) {
-    char Status[512] = {};
-    if (std::FILE* Status_File = std::fopen(Status_Path.c_str(), "r")) {
-      const std::size_t Length = std::fread(Status, 1, sizeof Status - 1, Status_File);
-      (void)std::fclose(Status_File);
-      // The state follows the command name, which ends with the last ")".
-      const char* Name_End = std::strrchr(Status, ')');
-      if (Length > 0 && Name_End != nullptr && Name_End[1] == ' ' && Name_End[2] == 'S')
-        return true;
-    }
+    if (Sleeps(Process_)) return true;
+    ::usleep(1000);
+  }
+  return false;
+}
+
+bool Child::Wait_Until_Blocked_Writing(std::chrono::milliseconds Timeout) {
+  const auto Deadline = std::chrono::steady_clock::now() + Timeout;
+  while (std::chrono::steady_clock::now() < Deadline) {
+    int Waiting = 0;
+    if (::ioctl(Output_, FIONREAD, &Waiting) == 0 && Waiting > 0 && Sleeps(Process_)) return true;
     ::usleep(1000);
   }
   return false;

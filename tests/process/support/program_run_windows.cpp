@@ -266,6 +266,10 @@ bool Child::Wait_Until_Blocked(std::chrono::milliseconds) {
   return false;  // POSIX only: the tests that need it skip on Windows
 }
 
+bool Child::Wait_Until_Blocked_Writing(std::chrono::milliseconds) {
+  return false;
+}
+
 void Child::Write_Input(const std::string& Text) {
   if (Input_ < 0) return;
   std::size_t Written = 0;
