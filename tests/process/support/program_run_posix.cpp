@@ -151,6 +151,29 @@ bool Read_Some(int& Descriptor, std::string& Into) {
   return false;
 }
 
+// Whether the process sleeps, as it does waiting in a read or a write.
+bool Sleeps(Process_Handle Process) {
+  char Status[512] = {};
+  std::FILE* Status_File = std::fopen(("/proc/" + std::to_string(Process) + "/stat").c_str(), "r");
+  if (Status_File == nullptr) return false;
+  const std::size_t Length = std::fread(Status, 1, sizeof Status - 1, Status_File);
+  (void)std::fclose(Status_File);
+  // The state follows the command name, which ends with the last ")".
+  const char* Name_End = std::strrchr(Status, ')');
+  return Length > 0 && Name_End != nullptr && Name_End[1] == ' ' && Name_End[2] == 'S';
+}
+
+// Asks `Holds` every millisecond until it holds; false when it has not within `Timeout`.
+template <typename Condition>
+bool Holds_Within(std::chrono::milliseconds Timeout, Condition Holds) {
+  const auto Deadline = std::chrono::steady_clock::now() + Timeout;
+  while (std::chrono::steady_clock::now() < Deadline) {
+    if (Holds()) return true;
+    ::usleep(1000);
+  }
+  return false;
+}
+
 void Record_Status(int Status, Outcome& Into) {
   if (WIFEXITED(Status)) Into.Exit_Status = WEXITSTATUS(Status);
   if (WIFSIGNALED(Status)) Into.Signal = WTERMSIG(Status);
@@ -229,38 +252,15 @@ bool Child::Wait_For_Output(const std::string& Text, std::chrono::milliseconds T
   return true;
 }
 
-namespace {
-
-bool Sleeps(Process_Handle Process) {
-  char Status[512] = {};
-  std::FILE* Status_File = std::fopen(("/proc/" + std::to_string(Process) + "/stat").c_str(), "r");
-  if (Status_File == nullptr) return false;
-  const std::size_t Length = std::fread(Status, 1, sizeof Status - 1, Status_File);
-  (void)std::fclose(Status_File);
-  // The state follows the command name, which ends with the last ")".
-  const char* Name_End = std::strrchr(Status, ')');
-  return Length > 0 && Name_End != nullptr && Name_End[1] == ' ' && Name_End[2] == 'S';
-}
-
-}  // namespace
-
 bool Child::Wait_Until_Blocked(std::chrono::milliseconds Timeout) {
-  const auto Deadline = std::chrono::steady_clock::now() + Timeout;
-  while (std::chrono::steady_clock::now() < Deadline) {
-    if (Sleeps(Process_)) return true;
-    ::usleep(1000);
-  }
-  return false;
+  return Holds_Within(Timeout, [this] { return Sleeps(Process_); });
 }
 
 bool Child::Wait_Until_Blocked_Writing(std::chrono::milliseconds Timeout) {
-  const auto Deadline = std::chrono::steady_clock::now() + Timeout;
-  while (std::chrono::steady_clock::now() < Deadline) {
+  return Holds_Within(Timeout, [this] {
     int Waiting = 0;
-    if (::ioctl(Output_, FIONREAD, &Waiting) == 0 && Waiting > 0 && Sleeps(Process_)) return true;
-    ::usleep(1000);
-  }
-  return false;
+    return ::ioctl(Output_, FIONREAD, &Waiting) == 0 && Waiting > 0 && Sleeps(Process_);
+  });
 }
 
 void Child::Write_Input(const std::string& Text) {
