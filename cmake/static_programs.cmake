@@ -5,8 +5,11 @@
 # so the first throw is a look-up, not a sort of every entry. A test checks that the table
 # is there (tests/program_image.cmake).
 #
-# Where the C library has no static PIE start file (rcrt1.o), the programs are linked as
-# ordinary position-independent executables instead, and configure says so.
+# Where the C library has no static PIE start file (rcrt1.o), the programs are ordinary
+# position-independent executables on the shared C library alone: libstdc++, libgcc and
+# libm (for fesetenv) are taken statically and unused sections dropped, so that the loader
+# maps and relocates one library, as for a C program, and binds only the symbols that the
+# programs use. Configure says which link it chose.
 #
 # No link-time optimisation: g++ LTO with a static link leaves the unwind table without its
 # terminator, and every throw then faults.
@@ -26,21 +29,43 @@ if(NOT MSVC)
 endif()
 
 set(probes_static_link_options "")
+set(probes_static_link_libraries "")
+set(PROBES_STATIC_LIBSTDCXX OFF)
 if(PROBES_STATIC_PROGRAMS)
   set(CMAKE_REQUIRED_LINK_OPTIONS -static-pie)
   set(CMAKE_REQUIRED_FLAGS -fPIE)
   check_cxx_source_compiles("int main() { return 0; }" PROBES_HAVE_STATIC_PIE)
   unset(CMAKE_REQUIRED_LINK_OPTIONS)
   unset(CMAKE_REQUIRED_FLAGS)
+  add_compile_options(-ffunction-sections -fdata-sections)
+  set(PROBES_STATIC_LIBSTDCXX ON)
   if(PROBES_HAVE_STATIC_PIE)
-    add_compile_options(-ffunction-sections -fdata-sections)
     set(probes_static_link_options -static-pie -Wl,--gc-sections -Wl,--eh-frame-hdr)
   else()
-    message(STATUS "No static PIE with this C library: the programs are linked dynamically")
+    message(STATUS "No static PIE with this C library: the programs are PIE on the shared C "
+                   "library alone, the C++ library, libgcc and libm linked statically")
+    set(probes_static_link_options -static-libstdc++ -static-libgcc -Wl,--as-needed
+                                   -Wl,--gc-sections -Wl,--eh-frame-hdr)
+    # After the objects and the runtime, so that fesetenv comes from libm.a; the driver's own
+    # -lm then goes unused and, as needed only, is not recorded. One argument: the driver
+    # would take a -lm of its own apart from the options around it. Some libm.a need the
+    # static C library (armel's, ppc64el's): there libm stays shared.
+    set(CMAKE_REQUIRED_LINK_OPTIONS ${probes_static_link_options})
+    set(CMAKE_REQUIRED_LIBRARIES "-Wl,--push-state,-Bstatic,-lm,--pop-state")
+    check_cxx_source_compiles("#include <cfenv>\nint main() { return std::fesetenv(FE_DFL_ENV); }"
+                              PROBES_HAVE_STATIC_LIBM_ON_SHARED_LIBC)
+    unset(CMAKE_REQUIRED_LINK_OPTIONS)
+    unset(CMAKE_REQUIRED_LIBRARIES)
+    if(PROBES_HAVE_STATIC_LIBM_ON_SHARED_LIBC)
+      set(probes_static_link_libraries "-Wl,--push-state,-Bstatic,-lm,--pop-state")
+    else()
+      message(STATUS "libm.a needs the static C library here: libm stays shared")
+    endif()
   endif()
 endif()
 
 # Links `target` as the programs are shipped.
 function(probes_ship_program target)
   target_link_options(${target} PRIVATE ${probes_static_link_options})
+  target_link_libraries(${target} PRIVATE ${probes_static_link_libraries})
 endfunction()

@@ -1,8 +1,11 @@
 # Checks the programs as shipped with readelf: position-independent (an ELF of type DYN),
 # with the unwinder's search table (GNU_EH_FRAME, without which the first throw sorts every
 # unwind entry; 32-bit ARM unwinds through its own sorted index, EXIDX), read-only relocations bound at start-up, a stack that cannot be executed,
-# the stack protector linked, and, when linked statically, no program interpreter.
-# Run by CTest with -D READELF, STATIC (ON or OFF) and PROGRAMS (a list).
+# the stack protector linked, and, when linked statically, no program interpreter; linked on
+# the shared C library, no shared library but the C library, its loader and, where
+# LIBM_SHARED is set, libm.
+# Run by CTest with -D READELF, STATIC (ON or OFF), LIBM_SHARED (ON or OFF) and PROGRAMS (a
+# list).
 foreach(program IN LISTS PROGRAMS)
   execute_process(COMMAND ${READELF} -W --file-header --program-headers --dynamic --symbols
       ${program} OUTPUT_VARIABLE image RESULT_VARIABLE status)
@@ -25,4 +28,15 @@ foreach(program IN LISTS PROGRAMS)
   if(STATIC AND image MATCHES "INTERP")
     message(FATAL_ERROR "${program} was to be static but asks for a program interpreter")
   endif()
+  set(allowed "libc\\.so\\.[0-9]+|ld[-.a-z0-9_]*\\.so(\\.[0-9]+)?")
+  if(LIBM_SHARED)
+    string(APPEND allowed "|libm\\.so\\.[0-9]+")
+  endif()
+  string(REGEX MATCHALL "Shared library: \\[[^]]+\\]" needed "${image}")
+  foreach(entry IN LISTS needed)
+    string(REGEX REPLACE "Shared library: \\[(.*)\\]" "\\1" library "${entry}")
+    if(NOT library MATCHES "^(${allowed})$")
+      message(FATAL_ERROR "${program} needs ${library}: only the C library was to be shared")
+    endif()
+  endforeach()
 endforeach()

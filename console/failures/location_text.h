@@ -15,8 +15,11 @@ std::size_t Build_Location_Text(std::string_view File, long Line, char (&Text)[M
 
 /// `Path` without its directory: what follows the last "/" or "\".
 constexpr std::string_view Simple_File_Name(std::string_view Path) {
+  // remove_prefix, not substr: substr's range check would bring in the C++ library's
+  // exception classes for a position that is always in range.
   const std::size_t Last_Separator = Path.find_last_of("/\\");
-  return Last_Separator == std::string_view::npos ? Path : Path.substr(Last_Separator + 1);
+  if (Last_Separator != std::string_view::npos) Path.remove_prefix(Last_Separator + 1);
+  return Path;
 }
 
 }  // namespace Console

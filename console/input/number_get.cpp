@@ -3,6 +3,7 @@
 
 #include <console/failure.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <string_view>
 #include <type_traits>
@@ -29,7 +30,9 @@ namespace {
   std::size_t Length = 0;
   for (const std::string_view Piece : {std::string_view(Conversion_Text, Conversion_Length), Joint,
                                        std::string_view(Declaration_Text, Declaration_Length)}) {
-    Length += Piece.copy(Message + Length, sizeof Message - Length);
+    const std::size_t Taken = std::min(Piece.size(), sizeof Message - Length);
+    std::copy_n(Piece.data(), Taken, Message + Length);
+    Length += Taken;
   }
   Raise_Exception(DATA_ERROR, std::string_view(Message, Length));
 }

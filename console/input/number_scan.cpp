@@ -110,9 +110,8 @@ bool Scan_Magnitude(Scanner& Scan, std::uint64_t& Value) {
   return true;
 }
 
-}  // namespace
-
-Scan_Result<Unsigned_32> Scan_Unsigned(std::string_view Text) {
+// The whole scan of a literal: an optional sign, then the magnitude.
+[[gnu::noinline]] Scan_Result<Unsigned_32> Scan_Any_Unsigned(std::string_view Text) {
   Scanner Scan(Text);
   const bool Negative = Scan.Current() == '-';
   if (Negative || Scan.Current() == '+') Scan.Move_To(1);
@@ -121,6 +120,24 @@ Scan_Result<Unsigned_32> Scan_Unsigned(std::string_view Text) {
     return {false, 0, 0};
   }
   return {true, static_cast<Unsigned_32>(Value), Scan.Position()};
+}
+
+}  // namespace
+
+Scan_Result<Unsigned_32> Scan_Unsigned(std::string_view Text) {
+  // Most literals are a few decimal digits alone, and nine of them cannot overflow: those
+  // take one loop, the rest the whole scan.
+  if (!Text.empty() && Text.size() <= 9) {
+    Unsigned_32 Value = 0;
+    std::size_t Position = 0;
+    for (; Position < Text.size(); ++Position) {
+      const auto Digit = static_cast<Unsigned_32>(static_cast<unsigned char>(Text[Position]) - '0');
+      if (Digit > 9) break;
+      Value = Value * 10 + Digit;
+    }
+    if (Position == Text.size()) return {true, Value, Position};
+  }
+  return Scan_Any_Unsigned(Text);
 }
 
 Scan_Result<Integer> Scan_Integer(std::string_view Text) {

@@ -1,10 +1,9 @@
 // The writing half of the number reader and writer.
 #include <console/number_io.h>
-#include <console/text_output.h>
 
-#include <string_view>
 #include <type_traits>
 
+#include "output_file.h"
 #include "unsigned_image.h"
 
 namespace Console {
@@ -13,7 +12,7 @@ template <typename Item_Type>
 void Number_IO<Item_Type>::Put(Item_Type Item, Field Width, Number_Base Base) const {
   static_assert(std::is_unsigned_v<Item_Type>, "images are built for unsigned numbers");
   char Image[Max_Image_Length];
-  Console::Put(Build_Unsigned_Image(Item, Width, Base, Image));
+  Console::Put(Standard_Output_File, Build_Unsigned_Image(Item, Width, Base, Image));
 }
 
 template void Number_IO<Unsigned_32>::Put(Unsigned_32, Field, Number_Base) const;

@@ -1,6 +1,9 @@
 // The output console files, standard output and standard error, and the operations on a
-// given one: texts, line ends and closing.
+// given one: texts, line ends and closing. Texts and line ends are inline, so that a text,
+// an image or a line end costs one call before its write.
 #pragma once
+
+#include <console/failure.h>
 
 #include <cstdint>
 #include <string_view>
@@ -33,13 +36,30 @@ void Open_Standard_Output_And_Error();
 /// Writes `Text` unchanged in one write request; the column grows by its length. An empty
 /// text writes nothing. Raises STATUS_ERROR when the file is closed, DEVICE_ERROR when
 /// the sink does not take the whole text (the column is then unchanged).
-void Put(Output_File& File, std::string_view Text);
+inline void Put(Output_File& File, std::string_view Text) {
+  if (!File.Open) Raise_Here(STATUS_ERROR);
+  if (Text.empty()) return;
+  if (!File.Sink->Write(Text.data(), Text.size())) Raise_Here(DEVICE_ERROR);
+  File.Column += Text.size();
+}
+
+/// Writes `Count` line feeds, one write each, and leaves the column as it is. Raises
+/// DEVICE_ERROR when one is refused.
+void Put_Line_Feeds(Output_File& File, long Count);
 
 /// Writes `Spacing` line feeds, one write each, and sets the column to 1. Raises
 /// CONSTRAINT_ERROR for a `Spacing` below 1 before anything is written, STATUS_ERROR
 /// when the file is closed, DEVICE_ERROR when a line feed is refused (the column is then
 /// not reset).
-void New_Line(Output_File& File, long Spacing = 1);
+inline void New_Line(Output_File& File, long Spacing = 1) {
+  if (Spacing < 1) Raise_Here(CONSTRAINT_ERROR);
+  if (!File.Open) Raise_Here(STATUS_ERROR);
+  // The line feeds before the last one, apart: a single line end then keeps nothing in
+  // registers across its write.
+  if (Spacing != 1) Put_Line_Feeds(File, Spacing - 1);
+  if (!File.Sink->Write("\n", 1)) Raise_Here(DEVICE_ERROR);
+  File.Column = 1;
+}
 
 /// Ends an open line with one line end as `New_Line` writes it, then closes the file; at
 /// column 1 nothing is written. Raises what `New_Line` raises; the file then stays open.

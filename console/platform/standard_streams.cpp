@@ -11,10 +11,6 @@ void Standard_Input_Source::Give_Back(std::size_t Unread) {
   Give_Back_Input(Unread);
 }
 
-bool Standard_Output_Sink::Write(const char* Data, std::size_t Length) {
-  return Platform::Write(Stream_, Data, Length);
-}
-
 constinit Standard_Input_Source Standard_Input_Bytes;
 constinit Standard_Output_Sink Standard_Output_Bytes(Standard_Stream::Output);
 constinit Standard_Output_Sink Standard_Error_Bytes(Standard_Stream::Error);

@@ -16,6 +16,7 @@ class Standard_Input_Source final : public Byte_Source {
 class Standard_Output_Sink final : public Byte_Sink {
  public:
   explicit constexpr Standard_Output_Sink(Standard_Stream Stream) : Stream_(Stream) {}
+  // Defined by each platform source, so that it is the write itself.
   bool Write(const char* Data, std::size_t Length) override;
 
  private:

@@ -171,7 +171,7 @@ TEST(Inherited_State, A_File_Size_Limit_Is_A_Failed_Write) {
     const Case Cases[] = {
         {1000, Device_Error},
         // The prompt fits, the closing line end does not.
-        {Full.size() - 1, Report("PROGRAM_ERROR", Place)},
+        {Full.size() - 1, Report("PROGRAM_ERROR", Output_Place)},
     };
     for (const Case& Limited : Cases) {
       SCOPED_TRACE("limit " + std::to_string(Limited.Limit));
@@ -198,7 +198,7 @@ TEST(Inherited_State, A_Run_Whose_Closing_Always_Fails_Still_Gives_Back_Its_Inpu
   First.File_Size_Limit = static_cast<long long>(Positive_Prompt.size());
   const Outcome First_Result = Run_To_End(First);
   EXPECT_EQ(First_Result.Output, Positive_Prompt);
-  Expect_Report(First_Result, Report("PROGRAM_ERROR", Place));
+  Expect_Report(First_Result, Report("PROGRAM_ERROR", Output_Place));
 
   Invocation Second(DISPATCH_PROBE);
   Second.Input_As = Input_Kind::Descriptor;

@@ -57,7 +57,7 @@ TEST(Lifecycle, A_Reader_Gone_While_The_Prompt_Line_Is_Open_Fails_The_Closing_Li
     ASSERT_TRUE(Program.Wait_For_Output(Each.Prompt));
     Program.Close_Output();
     Program.Write_Input(Each.Ending_Answer);
-    Expect_Report(Program.Finish(), Report("PROGRAM_ERROR", Place));
+    Expect_Report(Program.Finish(), Report("PROGRAM_ERROR", Output_Place));
   }
 }
 

@@ -17,7 +17,7 @@ using Console::Output_File;
 using Test_Support::Raises;
 using Test_Support::String_Sink;
 
-const std::string Place = R"([a-z_]+\.cpp:[0-9]+)";
+const std::string Place = R"([a-z_]+\.(cpp|h):[0-9]+)";
 
 TEST(Text_Output, Writes_Each_Text_In_One_Request_And_Each_Line_Feed_In_One) {
   String_Sink Sink;

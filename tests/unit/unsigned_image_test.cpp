@@ -60,7 +60,7 @@ TEST(Unsigned_Image, Refuses_A_Width_Or_Base_Outside_Its_Type) {
   } Cases[] = {{-1, 10}, {256, 10}, {0, 1}, {0, 17}};
   for (const auto& Each : Cases) {
     EXPECT_TRUE(Test_Support::Raises([&] { Image_Of(1, Each.Width, Each.Base); },
-                                     Console::CONSTRAINT_ERROR, R"(unsigned_image\.cpp:[0-9]+)"))
+                                     Console::CONSTRAINT_ERROR, R"(unsigned_image\.h:[0-9]+)"))
         << "width " << Each.Width << " base " << Each.Base;
   }
 }

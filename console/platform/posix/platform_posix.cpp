@@ -19,6 +19,7 @@
 
 #include "platform/guard_chain.h"
 #include "platform/platform.h"
+#include "platform/standard_streams.h"
 
 namespace Console::Platform {
 namespace {
@@ -219,14 +220,22 @@ inline ssize_t System_Write(int Descriptor, const char* Data, std::size_t Length
   }
 }
 
-}  // namespace
-
-bool Write(Standard_Stream Stream, const char* Data, std::size_t Length) {
-  const int Descriptor = Descriptor_Of(Stream);
+inline bool Write_Whole(int Descriptor, const char* Data, std::size_t Length) {
   const ssize_t Count = System_Write(Descriptor, Data, Length);
   if (Count == static_cast<ssize_t>(Length)) [[likely]]
     return true;
   return Write_Rest(Descriptor, Data, Length, Count);
+}
+
+}  // namespace
+
+bool Write(Standard_Stream Stream, const char* Data, std::size_t Length) {
+  return Write_Whole(Descriptor_Of(Stream), Data, Length);
+}
+
+// Here rather than in the adapter, so that a text's write is one call from the output file.
+bool Standard_Output_Sink::Write(const char* Data, std::size_t Length) {
+  return Write_Whole(Descriptor_Of(Stream_), Data, Length);
 }
 
 bool Is_Regular_File(Standard_Stream Stream) {

@@ -1,11 +1,18 @@
 #!/usr/bin/env python3
-"""Whole-process benchmark: both programs against statically linked C baselines that make
-the same write requests, run side by side in alternating rounds on this machine.
+"""Whole-process benchmark: both programs against C baselines that make the same write
+requests, linked as the programs are.
 
-Prints, for each measure, the median ratio (program / baseline) over the rounds with its
-spread, and then instructions per pass and peak memory. Not a test: run it by hand.
+On this machine (x86-64) the two run side by side in alternating rounds, statically linked;
+the script prints, for each measure, the median ratio (program / baseline) over the rounds
+with its spread, then instructions per pass, the write requests of a dialogue and peak
+memory. With --architectures it counts instead, under qemu-user, the guest instructions of a
+one-prompt run and of a run that ends with a report, for each cross build given (a folder
+configured with a linux-<arch> preset), both programs against a baseline built with that
+build's compiler and linked the same way. Both print Markdown tables, and exit 1 when a
+ratio is over its target. Not a test: run it by hand.
 
     python3 tests/benchmarks/whole_process/run.py [BUILD_DIRECTORY] [--rounds N]
+    python3 tests/benchmarks/whole_process/run.py --architectures build/linux-*
 """
 import argparse
 import os
@@ -21,7 +28,11 @@ import time
 HERE = pathlib.Path(__file__).resolve().parent
 SHIFT_PROMPT = "Enter a Positive value (Zero to Quit): "
 DISPATCH_PROMPT = "Enter First Integer Value:  "
-TARGETS = {"start": 1.05, "report": 1.10, "cpu": 1.03, "memory": 1.15}
+TARGETS = {"start": 1.05, "report": 1.10, "cpu": 1.03, "memory": 1.05}
+# Guest instructions of a cross build's run against its baseline's.
+ARCHITECTURE_TARGET = 1.25
+HARDENING = ["-fstack-protector-strong", "-D_FORTIFY_SOURCE=2", "-Wl,-z,relro", "-Wl,-z,now",
+             "-Wl,-z,noexecstack", "-Wno-unused-result"]
 
 
 def spawn(launcher, command, input_path):
@@ -73,36 +84,49 @@ def compare(launcher, name, program, baseline, input_path, rounds, runs, pick):
             "baseline": statistics.median(baseline_values)}
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("build", nargs="?", default="build/default")
-    parser.add_argument("--rounds", type=int, default=7)
-    parser.add_argument("--runs", type=int, default=100, help="runs of each program per round")
-    arguments = parser.parse_args()
+def write_requests(command, input_path):
+    """The write system calls of one run, counted by strace; None without strace."""
+    if not shutil.which("strace"):
+        return None
+    with open(input_path, "rb") as stdin:
+        result = subprocess.run(["strace", "-f", "-c", "-e", "trace=write", "-o", "/dev/stderr"]
+                                + command, stdin=stdin, stdout=subprocess.DEVNULL,
+                                stderr=subprocess.PIPE, text=True, check=False)
+    match = re.search(r"^\s*[\d.]+\s+[\d.]+\s+\d+\s+(\d+)\s+(?:\d+\s+)?write$", result.stderr, re.M)
+    return int(match.group(1)) if match else None
+
+
+def table(header, rows):
+    """A Markdown table, ready to paste."""
+    lines = ["| " + " | ".join(header) + " |", "|" + "|".join("---" for _ in header) + "|"]
+    lines += ["| " + " | ".join(str(cell) for cell in row) + " |" for row in rows]
+    return "\n".join(lines)
+
+
+def write_inputs(work, passes):
+    inputs = {"zero": "0\n", "bad": "x\n", "dialogue": "5\n6\n" * passes + "0\n",
+              "short": "5\n6\n" * (passes // 10) + "0\n"}
+    paths = {}
+    for name, text in inputs.items():
+        paths[name] = work / f"{name}.txt"
+        paths[name].write_text(text)
+    return paths
+
+
+def native(arguments, work):
     build = pathlib.Path(arguments.build).resolve()
     shift = str(build / "bitops" / "shift_probe")
     dispatch = str(build / "dispatch" / "dispatch_probe")
-
-    work = pathlib.Path(tempfile.mkdtemp(prefix="probes_bench_"))
     baseline = str(work / "baseline")
     launcher = str(work / "launcher")
     # The baseline carries the programs' protections: a static PIE, hardened as they are.
-    subprocess.run(["cc", "-O2", "-static-pie", "-fPIE", "-fstack-protector-strong",
-                    "-fstack-clash-protection", "-fcf-protection", "-D_FORTIFY_SOURCE=2",
-                    "-Wl,-z,relro", "-Wl,-z,now", "-Wl,-z,noexecstack", "-Wno-unused-result", "-o", baseline,
-                    str(HERE / "baseline.c")], check=True)
+    subprocess.run(["cc", "-O2", "-static-pie", "-fPIE", "-fstack-clash-protection",
+                    "-fcf-protection", *HARDENING, "-o", baseline, str(HERE / "baseline.c")],
+                   check=True)
     subprocess.run(["cc", "-O2", "-static", "-nostdlib", "-fno-stack-protector", "-fno-builtin",
                     "-o", launcher, str(HERE / "launcher.c")], check=True)
-
-    zero = work / "zero.txt"
-    zero.write_text("0\n")
-    bad = work / "bad.txt"
-    bad.write_text("x\n")
     passes = 20000
-    dialogue = work / "dialogue.txt"
-    dialogue.write_text("5\n6\n" * passes + "0\n")
-    short_dialogue = work / "short.txt"
-    short_dialogue.write_text("5\n6\n" * (passes // 10) + "0\n")
+    paths = write_inputs(work, passes)
 
     # The report the programs write for "x", so that the baseline writes as many characters.
     def message_of(program):
@@ -119,38 +143,134 @@ def main():
         prompt_baseline = [baseline, "prompt", prompt]
         report_baseline = [baseline, "report", prompt, message_of(program)]
         results.append(("start", compare(launcher, f"start to exit, input 0, {label}", [program],
-                                         prompt_baseline, zero, rounds, arguments.runs, wall)))
+                                         prompt_baseline, paths["zero"], rounds, arguments.runs,
+                                         wall)))
         results.append(("report", compare(launcher, f"start to exit with a report, input x, {label}",
-                                          [program], report_baseline, bad, rounds, arguments.runs, wall)))
-        results.append(("memory", compare(launcher, f"peak resident memory, one prompt, {label}", [program],
-                                          prompt_baseline, zero, rounds, 20, memory)))
-    results.append(("cpu", compare(launcher, f"CPU time, {passes}-pass shift_probe dialogue", [shift],
-                                   [baseline, "shift"], dialogue, rounds, 11, cpu)))
+                                          [program], report_baseline, paths["bad"], rounds,
+                                          arguments.runs, wall)))
+        results.append(("memory", compare(launcher, f"peak resident memory, one prompt, {label}",
+                                          [program], prompt_baseline, paths["zero"], rounds, 20,
+                                          memory)))
+    results.append(("cpu", compare(launcher, f"CPU time, {passes}-pass shift_probe dialogue",
+                                   [shift], [baseline, "shift"], paths["dialogue"], rounds, 11, cpu)))
 
-    print(f"{'measure':58} {'ratio':>6} {'spread':>13} {'target':>7}")
     within = True
+    rows = []
     for kind, result in results:
         ok = result["ratio"] <= TARGETS[kind]
         within &= ok
-        print(f"{result['name']:58} {result['ratio']:6.3f} {result['low']:6.3f}-{result['high']:<6.3f}"
-              f" {'<= ' + str(TARGETS[kind]):>7} {'' if ok else 'OVER'}")
+        rows.append([result["name"], f"{result['ratio']:.3f}",
+                     f"{result['low']:.3f}-{result['high']:.3f}", f"<= {TARGETS[kind]}",
+                     "" if ok else "OVER"])
+    print(table(["measure", "ratio", "spread", "target", ""], rows))
     print()
-    for kind, result in results:
-        if kind == "memory":
-            print(f"{result['name']}: {result['program']:.0f} KiB, baseline {result['baseline']:.0f} KiB")
+    rows = [[result["name"], f"{result['program']:.0f}", f"{result['baseline']:.0f}"]
+            for kind, result in results if kind == "memory"]
+    print(table(["peak resident memory (KiB)", "program", "baseline"], rows))
 
     if shutil.which("valgrind"):
         print()
+        rows = []
         for label, command in (("shift_probe", [shift]), ("C baseline", [baseline, "shift"])):
-            long_run = instructions(command, dialogue)
-            short_run = instructions(command, short_dialogue)
-            start_up = instructions(command, zero)
+            long_run = instructions(command, paths["dialogue"])
+            short_run = instructions(command, paths["short"])
             per_pass = (long_run - short_run) / (passes - passes // 10)
-            print(f"{label:12} instructions per pass {per_pass:8.1f}, one-prompt run {start_up:>9,}")
-        for label, command in (("shift_probe", [shift]), ("dispatch_probe", [dispatch])):
-            print(f"{label:14} instructions of a run that ends with a report: "
-                  f"{instructions(command, bad):,}")
-    shutil.rmtree(work)
+            rows.append([label, f"{per_pass:.1f}", f"{instructions(command, paths['zero']):,}",
+                         write_requests(command, paths["dialogue"]) or "-"])
+        print(table(["x86-64", "instructions a pass", "one-prompt run",
+                     f"writes, {passes}-pass dialogue"], rows))
+        print()
+        rows = [[label, f"{instructions(command, paths['bad']):,}"]
+                for label, command in (("shift_probe", [shift]), ("dispatch_probe", [dispatch]))]
+        print(table(["x86-64", "instructions of a run that ends with a report"], rows))
+    return within
+
+
+def cache_entries(build):
+    entries = {}
+    for line in (build / "CMakeCache.txt").read_text().splitlines():
+        match = re.match(r"([A-Za-z_0-9-]+):[A-Z]+=(.*)$", line)
+        if match:
+            entries[match.group(1)] = match.group(2)
+    return entries
+
+
+def guest_instructions(emulator, command, input_path):
+    """Guest instructions of one run under qemu-user: one "Trace" line per instruction when
+    each instruction is a block of its own."""
+    with open(input_path, "rb") as stdin:
+        process = subprocess.Popen(emulator + ["-singlestep", "-d", "exec,nochain"] + command,
+                                   stdin=stdin, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        count = 0
+        for line in process.stderr:
+            count += line.startswith(b"Trace ")
+        process.wait()
+    return count
+
+
+def architectures(arguments, work):
+    paths = write_inputs(work, 0)
+    within = True
+    rows = []
+    for folder in arguments.architectures:
+        build = pathlib.Path(folder).resolve()
+        cache = cache_entries(build)
+        toolchain = pathlib.Path(cache["CMAKE_TOOLCHAIN_FILE"])
+        if not toolchain.is_absolute():
+            toolchain = HERE.parents[2] / toolchain
+        settings = dict(re.findall(r"set\((probes_\w+) (\S+)\)", toolchain.read_text()))
+        triplet, emulator = settings["probes_triplet"], settings["probes_qemu"]
+        emulator = [emulator, "-L", f"/usr/{triplet}"]
+        static = cache.get("PROBES_HAVE_STATIC_PIE") == "1"
+        flags = ["-O2", "-fPIE", *HARDENING]
+        flags += ["-static-pie"] if static else ["-pie"]
+        if cache.get("PROBES_HAVE_fstack_clash_protection") == "1":
+            flags.append("-fstack-clash-protection")
+        if cache.get("PROBES_HAVE_fcf_protection") == "1":
+            flags.append("-fcf-protection")
+        baseline = str(work / f"baseline-{triplet}")
+        subprocess.run([f"{triplet}-gcc", *flags, "-o", baseline, str(HERE / "baseline.c")],
+                       check=True)
+        architecture = build.name.removeprefix("linux-")
+        link = "static PIE" if static else "PIE on the shared C library"
+        for label, program, prompt in (("shift_probe", "bitops/shift_probe", SHIFT_PROMPT),
+                                       ("dispatch_probe", "dispatch/dispatch_probe",
+                                        DISPATCH_PROMPT)):
+            program = str(build / program)
+            report = subprocess.run(emulator + [program], input="x\n", capture_output=True,
+                                    text=True, check=False).stderr
+            message = report.strip().splitlines()[0].split(" : ", 1)[1]
+            cells = [architecture, link, label]
+            for input_name, baseline_command in (("zero", [baseline, "prompt", prompt]),
+                                                 ("bad", [baseline, "report", prompt, message])):
+                ours = guest_instructions(emulator, [program], paths[input_name])
+                theirs = guest_instructions(emulator, baseline_command, paths[input_name])
+                ratio = ours / theirs
+                # The target is for start-up; a report's cost is that of the throw.
+                ok = input_name != "zero" or ratio <= ARCHITECTURE_TARGET
+                within &= ok
+                cells += [f"{ours:,}", f"{theirs:,}", f"{ratio:.3f}" + ("" if ok else " OVER")]
+            rows.append(cells)
+            print(" | ".join(cells), file=sys.stderr, flush=True)
+    print(table(["architecture", "link", "program", "one prompt", "C baseline", "ratio",
+                 "ending with a report", "C baseline", "ratio"], rows))
+    print(f"\ntarget: a one-prompt run's ratio <= {ARCHITECTURE_TARGET}")
+    return within
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("build", nargs="?", default="build/default")
+    parser.add_argument("--rounds", type=int, default=7)
+    parser.add_argument("--runs", type=int, default=100, help="runs of each program per round")
+    parser.add_argument("--architectures", nargs="+", metavar="CROSS_BUILD",
+                        help="count guest instructions under qemu-user for these cross builds")
+    arguments = parser.parse_args()
+    work = pathlib.Path(tempfile.mkdtemp(prefix="probes_bench_"))
+    try:
+        within = architectures(arguments, work) if arguments.architectures else native(arguments, work)
+    finally:
+        shutil.rmtree(work)
     return 0 if within else 1
 
 

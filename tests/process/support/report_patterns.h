@@ -25,6 +25,8 @@ inline std::string Report(const std::string& Full_Name, const std::string& Messa
 
 // A place in the sources: a file name, a colon and a line.
 inline const std::string Place = R"([A-Za-z0-9_]+\.cpp:[0-9]+)";
+// The checks of the output operations are inline, so that their place may be a header.
+inline const std::string Output_Place = R"([A-Za-z0-9_]+\.(cpp|h):[0-9]+)";
 
 /// A rejected literal: the reader's conversion, " instantiated at ", and the place where
 /// the reader for the type is declared (any place when `Declaration_File` is empty).
@@ -34,7 +36,7 @@ inline std::string Data_Error_Converted(const std::string& Declaration_File = ""
 }
 inline const std::string Data_Error_At_Place = Report("CORE\\.IO_EXCEPTIONS\\.DATA_ERROR", Place);
 inline const std::string End_Error = Report("CORE\\.IO_EXCEPTIONS\\.END_ERROR", Place);
-inline const std::string Device_Error = Report("CORE\\.IO_EXCEPTIONS\\.DEVICE_ERROR", Place);
+inline const std::string Device_Error = Report("CORE\\.IO_EXCEPTIONS\\.DEVICE_ERROR", Output_Place);
 
 /// What `shift_probe` writes for one pass with the answers 5 and 6, the next prompt included.
 inline const std::string Shift_Pass_For_5_And_6 =
