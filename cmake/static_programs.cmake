@@ -31,6 +31,7 @@ endif()
 set(probes_static_link_options "")
 set(probes_static_link_libraries "")
 set(PROBES_STATIC_LIBSTDCXX OFF)
+set(PROBES_RESET_FLOATING_POINT_BY_CONTROL_WORD OFF)
 if(PROBES_STATIC_PROGRAMS)
   set(CMAKE_REQUIRED_LINK_OPTIONS -static-pie)
   set(CMAKE_REQUIRED_FLAGS -fPIE)
@@ -59,7 +60,18 @@ if(PROBES_STATIC_PROGRAMS)
     if(PROBES_HAVE_STATIC_LIBM_ON_SHARED_LIBC)
       set(probes_static_link_libraries "-Wl,--push-state,-Bstatic,-lm,--pop-state")
     else()
-      message(STATUS "libm.a needs the static C library here: libm stays shared")
+      # Loading libm.so costs more than the rest of the start-up above a C program's: the
+      # floating-point unit is reset through the C library's control word instead.
+      check_cxx_source_compiles(
+        "#include <fpu_control.h>\nint main() { _FPU_SETCW(_FPU_DEFAULT); return 0; }"
+        PROBES_HAVE_FPU_CONTROL_WORD)
+      if(PROBES_HAVE_FPU_CONTROL_WORD)
+        set(PROBES_RESET_FLOATING_POINT_BY_CONTROL_WORD ON)
+        message(STATUS "libm.a needs the static C library here: the programs reset the "
+                       "floating-point unit through its control word and need no libm")
+      else()
+        message(STATUS "libm.a needs the static C library here: libm stays shared")
+      endif()
     endif()
   endif()
 endif()

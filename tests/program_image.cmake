@@ -1,11 +1,13 @@
 # Checks the programs as shipped with readelf: position-independent (an ELF of type DYN),
 # with the unwinder's search table (GNU_EH_FRAME, without which the first throw sorts every
 # unwind entry; 32-bit ARM unwinds through its own sorted index, EXIDX), read-only relocations bound at start-up, a stack that cannot be executed,
-# the stack protector linked, and, when linked statically, no program interpreter; linked on
-# the shared C library, no shared library but the C library, its loader and, where
-# LIBM_SHARED is set, libm.
-# Run by CTest with -D READELF, STATIC (ON or OFF), LIBM_SHARED (ON or OFF) and PROGRAMS (a
-# list).
+# the stack protector linked, and, when linked statically, no program interpreter. A shipped
+# program linked on the shared C library needs no shared library but the C library, its
+# loader and, where LIBM_SHARED is set, libm.
+# Run by CTest with -D READELF, STATIC (ON or OFF), LIBM_SHARED (ON or OFF), PROGRAMS and
+# SHIPPED (lists; SHIPPED among PROGRAMS).
+cmake_policy(VERSION 3.25)
+
 foreach(program IN LISTS PROGRAMS)
   execute_process(COMMAND ${READELF} -W --file-header --program-headers --dynamic --symbols
       ${program} OUTPUT_VARIABLE image RESULT_VARIABLE status)
@@ -31,6 +33,9 @@ foreach(program IN LISTS PROGRAMS)
   set(allowed "libc\\.so\\.[0-9]+|ld[-.a-z0-9_]*\\.so(\\.[0-9]+)?")
   if(LIBM_SHARED)
     string(APPEND allowed "|libm\\.so\\.[0-9]+")
+  endif()
+  if(NOT program IN_LIST SHIPPED)
+    continue()
   endif()
   string(REGEX MATCHALL "Shared library: \\[[^]]+\\]" needed "${image}")
   foreach(entry IN LISTS needed)

@@ -2,6 +2,7 @@
 #include <console/failure.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "location_text.h"
 #include "platform/platform.h"
@@ -17,7 +18,7 @@ void Fill_Record(Failure_Record& Record, const Failure_Kind& Kind, std::string_v
   const std::size_t Length = std::min(Message.size(), Max_Message_Length);
   Record.Id = &Kind;
   Record.Msg_Length = static_cast<std::uint8_t>(Length);
-  std::copy_n(Message.data(), Length, Record.Msg);
+  std::memcpy(Record.Msg, Message.data(), Length);
 }
 
 Failure_Record Make_Failure_Record(const Failure_Kind& Kind, std::string_view Message) {

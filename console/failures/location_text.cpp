@@ -2,13 +2,14 @@
 #include "location_text.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace Console {
 
 std::size_t Build_Location_Text(std::string_view File, long Line,
                                 char (&Text)[Max_Message_Length]) {
   std::size_t Length = std::min(File.size(), Max_Message_Length);
-  std::copy_n(File.data(), Length, Text);
+  std::memcpy(Text, File.data(), Length);
   if (Line <= 0) return Length;
 
   char Digits[20];

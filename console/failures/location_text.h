@@ -15,11 +15,21 @@ std::size_t Build_Location_Text(std::string_view File, long Line, char (&Text)[M
 
 /// `Path` without its directory: what follows the last "/" or "\".
 constexpr std::string_view Simple_File_Name(std::string_view Path) {
-  // remove_prefix, not substr: substr's range check would bring in the C++ library's
-  // exception classes for a position that is always in range.
-  const std::size_t Last_Separator = Path.find_last_of("/\\");
-  if (Last_Separator != std::string_view::npos) Path.remove_prefix(Last_Separator + 1);
+  // A loop rather than find_last_of, which would call the C library for each separator.
+  std::size_t Start = Path.size();
+  while (Start != 0 && Path[Start - 1] != '/' && Path[Start - 1] != '\\') --Start;
+  Path.remove_prefix(Start);
   return Path;
+}
+
+/// The same for a path as the compiler hands it over, walked once.
+constexpr std::string_view Simple_File_Name(const char* Path) {
+  const char* Name = Path;
+  const char* End = Path;
+  for (; *End != '\0'; ++End) {
+    if (*End == '/' || *End == '\\') Name = End + 1;
+  }
+  return std::string_view(Name, static_cast<std::size_t>(End - Name));
 }
 
 }  // namespace Console

@@ -4,6 +4,7 @@
 #include <console/failure.h>
 
 #include <algorithm>
+#include <cstring>
 #include <initializer_list>
 #include <string_view>
 #include <type_traits>
@@ -31,7 +32,7 @@ namespace {
   for (const std::string_view Piece : {std::string_view(Conversion_Text, Conversion_Length), Joint,
                                        std::string_view(Declaration_Text, Declaration_Length)}) {
     const std::size_t Taken = std::min(Piece.size(), sizeof Message - Length);
-    std::copy_n(Piece.data(), Taken, Message + Length);
+    std::memcpy(Message + Length, Piece.data(), Taken);
     Length += Taken;
   }
   Raise_Exception(DATA_ERROR, std::string_view(Message, Length));

@@ -6,6 +6,7 @@
 // touch static data and make async-signal-safe calls; it never allocates, locks or throws,
 // and it leaves by siglongjmp to the guarded frame. `Exit_Immediately` is signal-safe too.
 #include <fenv.h>
+#include <fpu_control.h>
 #include <malloc.h>
 #include <poll.h>
 #include <signal.h>
@@ -109,7 +110,9 @@ void On_Fault_Signal(int Signal, siginfo_t* Info, void*) {
   // A signal that a process sent (kill, sigqueue, tgkill) is no fault, and a fault with no
   // guard to go to has nowhere to be reported: both take the default action.
   if (Info->si_code <= 0 || !Guard_Active()) {
-    (void)::signal(Signal, SIG_DFL);
+    struct sigaction Default = {};
+    Default.sa_handler = SIG_DFL;
+    (void)::sigaction(Signal, &Default, nullptr);
     (void)::raise(Signal);
     return;
   }
@@ -257,7 +260,16 @@ void Keep_Write_Failures_From_Ending_Process() {
 }
 
 void Reset_Floating_Point() {
+#if defined(CONSOLE_RESET_FLOATING_POINT_BY_CONTROL_WORD)
+  // Where libm would have to stay a shared library only for fesetenv, the C library's
+  // control word does it: the default rounding, every exception masked. With the hard-float
+  // ABI it is the whole status and control register (ppc64el: mtfsf of the FPSCR, flags
+  // included); with the soft-float ABI (armel) it does nothing, as the processor's floating
+  // point then never runs.
+  _FPU_SETCW(_FPU_DEFAULT);
+#else
   ::fesetenv(FE_DFL_ENV);
+#endif
 }
 
 const char* Environment_Value(const char* Name) {

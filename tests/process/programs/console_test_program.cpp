@@ -29,6 +29,8 @@ int Second_Finalizer_Failures_Left = 1;
 // Results kept here so that the optimiser cannot drop the work that made them.
 volatile int Kept_Value;
 volatile int Zero = 0;
+volatile double Kept_Double;
+volatile double Zero_Double = 0.0;
 void* volatile Kept_Block;
 
 __attribute__((noinline, no_sanitize("address", "undefined"))) int Read_Through(int* Pointer) {
@@ -114,6 +116,7 @@ void Main() {
   if (Scenario == "finalizer-fails-on-report-path") Raise_Exception(DATA_ERROR, "bad data");
   if (Scenario == "null-dereference") Kept_Value = Read_Through(nullptr);
   if (Scenario == "divide-by-zero") Kept_Value = Divide(Kept_Value + 1000, Zero);
+  if (Scenario == "float-traps-before-run") Kept_Double = 1.0 / Zero_Double;
   if (Scenario == "stack-overflow") Kept_Value = Recurse(0);
   if (Scenario == "jump-to-data") reinterpret_cast<void (*)()>(Data_Pages)();
   if (Scenario == "fault") {
@@ -167,5 +170,10 @@ int main(int Argument_Count, char** Arguments) {
   if (Argument_Count > 1) Scenario = Arguments[1];
   Scenario_Argument_Count = Argument_Count;
   Scenario_Arguments = Arguments;
+  // The run must begin with every floating-point exception masked, whatever came before it.
+  if (Scenario == "float-traps-before-run" && !Test_Program::Unmask_Float_Division_By_Zero()) {
+    (void)std::fputs("no floating-point traps here", stderr);
+    return 77;
+  }
   Run_Program(Argument_Count, Arguments, {&Elaborate, &Main});
 }

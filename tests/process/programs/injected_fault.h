@@ -19,6 +19,10 @@ void Inject_Access_Violation(std::uintptr_t Address);
 /// waits in, instead of ending it: the program then goes on. Nothing on Windows.
 void Let_Signals_Interrupt_Waits();
 
+/// Unmasks the floating-point division by zero, as a program may before it hands over to the
+/// runtime. False where the processor does not trap on it (ARM, RISC-V).
+bool Unmask_Float_Division_By_Zero();
+
 /// The address an argument names: "readable+N", or a number.
 std::uintptr_t Address_Argument(const char* Argument, const unsigned char* Readable_Pages);
 

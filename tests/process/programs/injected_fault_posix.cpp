@@ -1,5 +1,6 @@
 // Faults as signals with the kernel's own codes, queued to the program's own thread: a
 // signal that a process sends with kill carries no such code and is no fault.
+#include <fenv.h>
 #include <signal.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -38,6 +39,10 @@ void Inject_Fault(int Argument_Count, char** Arguments, const unsigned char* Rea
   Send_To_Self(static_cast<int>(std::strtol(Arguments[2], nullptr, 10)),
                static_cast<int>(std::strtol(Arguments[3], nullptr, 10)),
                Address_Argument(Arguments[4], Readable_Pages));
+}
+
+bool Unmask_Float_Division_By_Zero() {
+  return feenableexcept(FE_DIVBYZERO) != -1;
 }
 
 void Inject_Access_Violation(std::uintptr_t Address) {

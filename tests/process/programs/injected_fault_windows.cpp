@@ -1,5 +1,6 @@
 // Faults as structured exceptions raised with their codes; an access violation carries the
 // data address where the processor would put it.
+#include <float.h>
 #include <windows.h>
 
 #include <cstdlib>
@@ -19,6 +20,11 @@ void Inject_Fault(int Argument_Count, char** Arguments, const unsigned char* Rea
 }
 
 void Let_Signals_Interrupt_Waits() {}
+
+bool Unmask_Float_Division_By_Zero() {
+  unsigned int Control = 0;
+  return _controlfp_s(&Control, _MCW_EM & ~static_cast<unsigned int>(_EM_ZERODIVIDE), _MCW_EM) == 0;
+}
 
 void Inject_Access_Violation(std::uintptr_t Address) {
   const ULONG_PTR Information[2] = {0, static_cast<ULONG_PTR>(Address)};
