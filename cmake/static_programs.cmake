@@ -30,6 +30,7 @@ endif()
 
 set(probes_static_link_options "")
 set(probes_static_link_libraries "")
+set(probes_program_compile_options "")
 set(PROBES_STATIC_LIBSTDCXX OFF)
 set(PROBES_RESET_FLOATING_POINT_BY_CONTROL_WORD OFF)
 if(PROBES_STATIC_PROGRAMS)
@@ -45,8 +46,11 @@ if(PROBES_STATIC_PROGRAMS)
   else()
     message(STATUS "No static PIE with this C library: the programs are PIE on the shared C "
                    "library alone, the C++ library, libgcc and libm linked statically")
+    # No symbol of the programs' own is exported either: on mips and riscv64 the linker
+    # would otherwise bind every reference to one by a look-up at start-up.
     set(probes_static_link_options -static-libstdc++ -static-libgcc -Wl,--as-needed
-                                   -Wl,--gc-sections -Wl,--eh-frame-hdr)
+                                   -Wl,--gc-sections -Wl,--eh-frame-hdr -Wl,--exclude-libs,ALL)
+    set(probes_program_compile_options -fvisibility=hidden)
     # After the objects and the runtime, so that fesetenv comes from libm.a; the driver's own
     # -lm then goes unused and, as needed only, is not recorded. One argument: the driver
     # would take a -lm of its own apart from the options around it. Some libm.a need the
@@ -80,4 +84,5 @@ endif()
 function(probes_ship_program target)
   target_link_options(${target} PRIVATE ${probes_static_link_options})
   target_link_libraries(${target} PRIVATE ${probes_static_link_libraries})
+  target_compile_options(${target} PRIVATE ${probes_program_compile_options})
 endfunction()
