@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 
 #include "platform/byte_streams.h"
 
@@ -33,6 +34,15 @@ class Input_Stream {
   /// always still in the buffer, just before the position, since a refill hands out the
   /// first byte it read.
   void Put_Back() { --Position_; }
+
+  /// The characters read ahead and not yet taken, for a reader that looks at several at once.
+  std::string_view Buffered() const {
+    return std::string_view(reinterpret_cast<const char*>(Buffer_) + Position_, Count_ - Position_);
+  }
+
+  /// Takes `Count` of the `Buffered` characters, as `Count` calls of `Next` would; the last
+  /// of them can then be put back.
+  void Take_Buffered(std::size_t Count) { Position_ += Count; }
 
   /// Hands the bytes read ahead and never used back to the source (put-back included).
   void Give_Back_Unread() {

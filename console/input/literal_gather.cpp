@@ -3,6 +3,9 @@
 
 #include <console/failure.h>
 
+#include <cstring>
+#include <string_view>
+
 namespace Console {
 namespace {
 
@@ -81,23 +84,33 @@ class Gatherer {
   Literal_Buffer& Buffer_;
 };
 
-}  // namespace
+bool Is_Skipped(char Character, bool Page_Marks) {
+  return Character == '\n' || Character == ' ' || Character == '\t' ||
+         (Character == '\f' && Page_Marks);
+}
 
-void Load_Skip(Input_Stream& Input, bool Page_Marks) {
+// Whether a literal whose decimal digits end here may go on: a digit, an underscore, a based
+// part's mark, an exponent's letter.
+bool May_Continue_Digits(char Character) {
+  return Is_Decimal_Digit{}(Character) || Character == '_' || Character == '#' ||
+         Character == ':' || Character == 'E' || Character == 'e';
+}
+
+// Character by character, for what the buffer does not settle.
+[[gnu::noinline]] void Skip_Through_Stream(Input_Stream& Input, bool Page_Marks) {
   for (;;) {
     const int Character = Input.Next();
     if (Character == Input_Stream::Read_Error) Raise_Here(DEVICE_ERROR);
     if (Character == Input_Stream::End_Of_Input) Raise_Here(END_ERROR);
-    const bool Discarded = Character == '\n' || Character == ' ' || Character == '\t' ||
-                           (Character == '\f' && Page_Marks);
-    if (!Discarded) {
+    if (!Is_Skipped(static_cast<char>(Character), Page_Marks)) {
       Input.Put_Back();
       return;
     }
   }
 }
 
-void Load_Literal(Input_Stream& Input, Literal_Buffer& Buffer) {
+// Character by character: a sign, the decimal numeral, the based part, the exponent.
+[[gnu::noinline]] void Gather_Through_Stream(Input_Stream& Input, Literal_Buffer& Buffer) {
   Gatherer Gather(Input, Buffer);
   Gather.Take_Either('+', '-');
   if (!Gather.Take_Digit_Run(Is_Decimal_Digit{})) return;
@@ -116,6 +129,39 @@ void Load_Literal(Input_Stream& Input, Literal_Buffer& Buffer) {
     Gather.Take_Either('+', '-');
     Gather.Take_Digit_Run(Is_Decimal_Digit{});
   }
+}
+
+}  // namespace
+
+void Load_Skip(Input_Stream& Input, bool Page_Marks) {
+  // What the buffer holds is looked at in place; a refill, an end or an error takes the
+  // character-by-character road.
+  const std::string_view Ahead = Input.Buffered();
+  for (std::size_t Skipped = 0; Skipped < Ahead.size(); ++Skipped) {
+    if (!Is_Skipped(Ahead[Skipped], Page_Marks)) {
+      Input.Take_Buffered(Skipped);
+      return;
+    }
+  }
+  Skip_Through_Stream(Input, Page_Marks);
+}
+
+void Load_Literal(Input_Stream& Input, Literal_Buffer& Buffer) {
+  // Most literals are decimal digits alone, and the buffer holds them and the character that
+  // ends them: those are taken in place.
+  const std::string_view Ahead = Input.Buffered();
+  std::size_t Digits = 0;
+  while (Digits < Ahead.size() && Digits < Field_Last && Is_Decimal_Digit{}(Ahead[Digits])) {
+    ++Digits;
+  }
+  if (Digits != 0 && Digits < Ahead.size() && !May_Continue_Digits(Ahead[Digits])) {
+    std::memcpy(Buffer.Text, Ahead.data(), Digits);
+    Buffer.Length = Digits;
+    Input.Take_Buffered(Digits);
+    return;
+  }
+
+  Gather_Through_Stream(Input, Buffer);
 }
 
 }  // namespace Console

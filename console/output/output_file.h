@@ -5,10 +5,13 @@
 
 #include <console/failure.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
 #include "platform/byte_streams.h"
+#include "platform/standard_streams.h"
+#include "standard_write.h"
 
 namespace Console {
 
@@ -29,6 +32,15 @@ inline Output_File& Standard_Error() {
   return Standard_Error_File;
 }
 
+/// Hands bytes to the file's sink; standard output's is written to directly, without a
+/// virtual call, as it is on the hot path.
+inline bool Write_Bytes(Output_File& File, const char* Data, std::size_t Length) {
+  if (File.Sink == &Platform::Standard_Output_Bytes) [[likely]] {
+    return Platform::Write_Standard(Platform::Standard_Stream::Output, Data, Length);
+  }
+  return File.Sink->Write(Data, Length);
+}
+
 /// Sets up standard output and standard error, in that order, and opens them. Output is
 /// written as it happens: the files keep no buffer.
 void Open_Standard_Output_And_Error();
@@ -39,7 +51,7 @@ void Open_Standard_Output_And_Error();
 inline void Put(Output_File& File, std::string_view Text) {
   if (!File.Open) Raise_Here(STATUS_ERROR);
   if (Text.empty()) return;
-  if (!File.Sink->Write(Text.data(), Text.size())) Raise_Here(DEVICE_ERROR);
+  if (!Write_Bytes(File, Text.data(), Text.size())) Raise_Here(DEVICE_ERROR);
   File.Column += Text.size();
 }
 
@@ -57,7 +69,7 @@ inline void New_Line(Output_File& File, long Spacing = 1) {
   // The line feeds before the last one, apart: a single line end then keeps nothing in
   // registers across its write.
   if (Spacing != 1) Put_Line_Feeds(File, Spacing - 1);
-  if (!File.Sink->Write("\n", 1)) Raise_Here(DEVICE_ERROR);
+  if (!Write_Bytes(File, "\n", 1)) Raise_Here(DEVICE_ERROR);
   File.Column = 1;
 }
 

@@ -7,7 +7,7 @@ namespace Console {
 
 void Put_Line_Feeds(Output_File& File, long Count) {
   for (; Count > 0; --Count) {
-    if (!File.Sink->Write("\n", 1)) Raise_Here(DEVICE_ERROR);
+    if (!Write_Bytes(File, "\n", 1)) Raise_Here(DEVICE_ERROR);
   }
 }
 

@@ -1,6 +1,8 @@
 // The adapter of the standard streams to the platform's reads and writes.
 #include "standard_streams.h"
 
+#include "standard_write.h"
+
 namespace Console::Platform {
 
 long Standard_Input_Source::Read(unsigned char* Buffer, std::size_t Capacity) {
@@ -9,6 +11,10 @@ long Standard_Input_Source::Read(unsigned char* Buffer, std::size_t Capacity) {
 
 void Standard_Input_Source::Give_Back(std::size_t Unread) {
   Give_Back_Input(Unread);
+}
+
+bool Standard_Output_Sink::Write(const char* Data, std::size_t Length) {
+  return Write_Standard(Stream_, Data, Length);
 }
 
 constinit Standard_Input_Source Standard_Input_Bytes;

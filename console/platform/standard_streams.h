@@ -16,8 +16,8 @@ class Standard_Input_Source final : public Byte_Source {
 class Standard_Output_Sink final : public Byte_Sink {
  public:
   explicit constexpr Standard_Output_Sink(Standard_Stream Stream) : Stream_(Stream) {}
-  // Defined by each platform source, so that it is the write itself.
   bool Write(const char* Data, std::size_t Length) override;
+  Standard_Stream Stream() const { return Stream_; }
 
  private:
   Standard_Stream Stream_;

@@ -20,7 +20,7 @@
 
 #include "platform/guard_chain.h"
 #include "platform/platform.h"
-#include "platform/standard_streams.h"
+#include "standard_write.h"
 
 namespace Console::Platform {
 namespace {
@@ -169,42 +169,7 @@ long Read(Standard_Stream Stream, unsigned char* Buffer, std::size_t Capacity) {
   }
 }
 
-namespace {
-
-#if defined(__SANITIZE_ADDRESS__)
-#define CONSOLE_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define CONSOLE_SANITIZED 1
-#endif
-#endif
-
-// One write system call: the count written, or the error as a negative number. The
-// programs make a write request per text and per line feed, so this is the hot path of a
-// dialogue. On x86-64 Linux it is the system call itself: the kernel keeps every register
-// but the result and two scratch ones, so the caller keeps its arguments in place for what
-// follows, where the C library's wrapper would cost a call, a cancellation check and the
-// saving of the arguments around it. A sanitized build goes through the C library's write,
-// whose interceptor checks the buffer.
-inline ssize_t System_Write(int Descriptor, const char* Data, std::size_t Length) {
-#if defined(__x86_64__) && defined(__linux__) && !defined(CONSOLE_SANITIZED)
-  ssize_t Result;
-  __asm__ volatile("syscall"
-                   : "=a"(Result)
-                   : "0"(static_cast<long>(SYS_write)), "D"(static_cast<long>(Descriptor)),
-                     "S"(Data), "d"(Length)
-                   : "rcx", "r11", "memory");
-  return Result;
-#else
-  const ssize_t Result = ::write(Descriptor, Data, Length);
-  return Result < 0 ? -errno : Result;
-#endif
-}
-
-// The rest of a write that the stream did not take at once: a short write, an interrupted
-// one, or a stream left non-blocking.
-[[gnu::noinline, gnu::cold]] bool Write_Rest(int Descriptor, const char* Data, std::size_t Length,
-                                             ssize_t Count) {
+bool Write_Rest(int Descriptor, const char* Data, std::size_t Length, long Count) {
   for (;;) {
     if (Count < 0) {
       if (Is_Try_Again(static_cast<int>(-Count))) {
@@ -223,22 +188,8 @@ inline ssize_t System_Write(int Descriptor, const char* Data, std::size_t Length
   }
 }
 
-inline bool Write_Whole(int Descriptor, const char* Data, std::size_t Length) {
-  const ssize_t Count = System_Write(Descriptor, Data, Length);
-  if (Count == static_cast<ssize_t>(Length)) [[likely]]
-    return true;
-  return Write_Rest(Descriptor, Data, Length, Count);
-}
-
-}  // namespace
-
 bool Write(Standard_Stream Stream, const char* Data, std::size_t Length) {
-  return Write_Whole(Descriptor_Of(Stream), Data, Length);
-}
-
-// Here rather than in the adapter, so that a text's write is one call from the output file.
-bool Standard_Output_Sink::Write(const char* Data, std::size_t Length) {
-  return Write_Whole(Descriptor_Of(Stream_), Data, Length);
+  return Write_Standard(Stream, Data, Length);
 }
 
 bool Is_Regular_File(Standard_Stream Stream) {

@@ -23,7 +23,6 @@
 
 #include "platform/guard_chain.h"
 #include "platform/platform.h"
-#include "platform/standard_streams.h"
 
 namespace Console::Platform {
 namespace {
@@ -209,10 +208,6 @@ bool Write(Standard_Stream Stream, const char* Data, std::size_t Length) {
     Length -= static_cast<std::size_t>(Count);
   }
   return true;
-}
-
-bool Standard_Output_Sink::Write(const char* Data, std::size_t Length) {
-  return Platform::Write(Stream_, Data, Length);
 }
 
 bool Is_Regular_File(Standard_Stream Stream) {
