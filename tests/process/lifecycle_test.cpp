@@ -140,4 +140,14 @@ TEST(Ending, A_Cxx_Exception_That_Is_No_Failure_Is_A_Program_Error) {
   }
 }
 
+// A floating-point trap that the program set up before it handed over to the runtime is
+// masked again when the run begins: a division by zero gives an infinity, no fault.
+TEST(Starting, Floating_Point_Traps_Set_Before_The_Run_Are_Masked) {
+  const Outcome Result = Run_To_End(Invocation(CONSOLE_TEST_PROGRAM, {"float-traps-before-run"}));
+  if (Result.Exit_Status == 77) GTEST_SKIP() << Result.Error;
+  EXPECT_EQ(Result.Output, "open line\n");
+  EXPECT_EQ(Result.Error, "");
+  EXPECT_EQ(Result.Exit_Status, 0);
+}
+
 }  // namespace

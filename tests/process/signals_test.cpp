@@ -106,17 +106,6 @@ TEST(Signals, Terminate_Aborts_Without_A_Message) {
   EXPECT_EQ(Result.Error, "");
 }
 
-// A floating-point trap that the program set up before it handed over to the runtime is
-// masked again when the run begins: a division by zero gives an infinity, no fault.
-TEST(Signals, Floating_Point_Traps_Set_Before_The_Run_Are_Masked) {
-  const Outcome Result = Run_Test_Program({"float-traps-before-run"});
-  if (Result.Exit_Status == 77) GTEST_SKIP() << Result.Error;
-  EXPECT_EQ(Result.Signal, 0);
-  EXPECT_EQ(Result.Output, "open line\n");
-  EXPECT_EQ(Result.Error, "");
-  EXPECT_EQ(Result.Exit_Status, 0);
-}
-
 // A debugger can deliver a fault with the kernel's own codes to a program that waits at its
 // prompt: that is a fault, and it is translated.
 TEST(Signals, A_Fault_Injected_From_Outside_Is_Reported) {
