@@ -217,7 +217,12 @@ void Reset_Floating_Point() {
   // ABI it is the whole status and control register (ppc64el: mtfsf of the FPSCR, flags
   // included); with the soft-float ABI (armel) it does nothing, as the processor's floating
   // point then never runs.
+  // The C library's macro mixes signed and unsigned constants (ppc64el).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wsign-conversion"
+#pragma GCC diagnostic ignored "-Wconversion"
   _FPU_SETCW(_FPU_DEFAULT);
+#pragma GCC diagnostic pop
 #else
   ::fesetenv(FE_DFL_ENV);
 #endif

@@ -15,6 +15,7 @@ ratio is over its target. Not a test: run it by hand.
     python3 tests/benchmarks/whole_process/run.py --architectures build/linux-*
 """
 import argparse
+import datetime
 import os
 import pathlib
 import re
@@ -254,7 +255,10 @@ def architectures(arguments, work):
             print(" | ".join(cells), file=sys.stderr, flush=True)
     print(table(["architecture", "link", "program", "one prompt", "C baseline", "ratio",
                  "ending with a report", "C baseline", "ratio"], rows))
-    print(f"\ntarget: a one-prompt run's ratio <= {ARCHITECTURE_TARGET}")
+    version = subprocess.run([emulator[0], "--version"], capture_output=True, text=True,
+                             check=False).stdout.splitlines()
+    print(f"\n{version[0] if version else emulator[0]}; target: a one-prompt run's ratio <= "
+          f"{ARCHITECTURE_TARGET}")
     return within
 
 
@@ -267,6 +271,10 @@ def main():
                         help="count guest instructions under qemu-user for these cross builds")
     arguments = parser.parse_args()
     work = pathlib.Path(tempfile.mkdtemp(prefix="probes_bench_"))
+    revision = subprocess.run(["git", "-C", str(HERE), "rev-parse", "--short", "HEAD"],
+                              capture_output=True, text=True, check=False).stdout.strip()
+    print(f"Run {datetime.date.today().isoformat()} at {revision or 'an unknown commit'}, "
+          f"{os.cpu_count()} cores.\n")
     try:
         within = architectures(arguments, work) if arguments.architectures else native(arguments, work)
     finally:
