@@ -60,6 +60,15 @@ void Raise_From_Signal_Handler(const Failure_Kind& Kind, const char* Message) {
   Platform::Leave_To_Guard();
 }
 
+const Failure_Record& Record_From_Signal_Handler(const Failure_Kind& Kind, const char* Message) {
+  Fill_Record(Signal_Handler_Failure, Kind, Message);
+  return Signal_Handler_Failure;
+}
+
+bool Signal_Handler_Failure_Recorded() {
+  return Signal_Handler_Failure.Id != nullptr;
+}
+
 const Failure_Record& Failure_From_Signal_Handler() {
   return Signal_Handler_Failure;
 }

@@ -11,6 +11,13 @@ namespace Console {
 /// nothing.
 [[noreturn]] void Raise_From_Signal_Handler(const Failure_Kind& Kind, const char* Message);
 
+/// Records `Kind` with `Message` as the failure in flight, as `Raise_From_Signal_Handler`
+/// does, but stays in the handler; returns the record. Signal-safe.
+const Failure_Record& Record_From_Signal_Handler(const Failure_Kind& Kind, const char* Message);
+
+/// Whether a fault handler has recorded a failure in this run.
+bool Signal_Handler_Failure_Recorded();
+
 /// The failure that the last fault handler raised.
 const Failure_Record& Failure_From_Signal_Handler();
 

@@ -37,12 +37,22 @@ CONSOLE_UNINSTRUMENTED bool Probe_Readable(std::uintptr_t Address) {
   return true;
 }
 
+Fault_Translation Translate_Probing(const Platform::Fault_Report& Fault) {
+  const Fault_Translation Translation = Translate_Fault(Fault, Testing_Mark, &Probe_Readable);
+  Testing_Mark = false;
+  return Translation;
+}
+
 }  // namespace
 
 void Fault_Handler(const Platform::Fault_Report& Fault) {
-  const Fault_Translation Translation = Translate_Fault(Fault, Testing_Mark, &Probe_Readable);
-  Testing_Mark = false;
+  const Fault_Translation Translation = Translate_Probing(Fault);
   Raise_From_Signal_Handler(*Translation.Kind, Translation.Message);
+}
+
+const Failure_Record& Record_Fault(const Platform::Fault_Report& Fault) {
+  const Fault_Translation Translation = Translate_Probing(Fault);
+  return Record_From_Signal_Handler(*Translation.Kind, Translation.Message);
 }
 
 }  // namespace Console

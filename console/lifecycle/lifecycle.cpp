@@ -112,6 +112,20 @@ void Report_Fault() {
   Unhandled_Exception_Terminate(Failure_From_Signal_Handler());
 }
 
+// Every fault from the installation of the hook on. A guarded one is raised for its guard. One
+// outside every guard (at start-up before the first, or between a step that faulted and the
+// step that reports that fault) ends the run here: with its own report, unless a report or
+// the handling of an earlier fault is already under way, which a second report would only
+// cut into. At start-up nothing is open yet that finalization would close. Signal-safe.
+void On_Fault(const Platform::Fault_Report& Fault) {
+  if (Fault.Guarded) Fault_Handler(Fault);
+  if (Report_Begun || Signal_Handler_Failure_Recorded()) Platform::Exit_Immediately(1);
+  const Failure_Record& Reported = Record_Fault(Fault);
+  Report_Begun = true;
+  Write_Report(Reported);
+  Platform::Exit_Immediately(1);
+}
+
 }  // namespace
 
 void Terminate_Program() noexcept {
@@ -125,7 +139,7 @@ void Run_Program(int Argument_Count, char** Arguments, const Program_Parts& Part
   (void)std::set_terminate(&Terminate_Program);
 #endif
   Platform::Reset_Floating_Point();
-  Platform::Install_Fault_Hook(&Fault_Handler);
+  Platform::Install_Fault_Hook(&On_Fault);
   Running_Program = &Parts;
   // A fault abandons the step it hit; the failure it raised is then reported, and a fault
   // during that report's finalization takes its place. A fault once the report has begun

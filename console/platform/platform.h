@@ -77,6 +77,7 @@ inline constexpr std::uint32_t Breakpoint = 0x80000003;
 struct Fault_Report {
   std::uint32_t Code;
   std::uintptr_t Data_Address;  // meaningful for an access violation only
+  bool Guarded;                 // whether a `Run_Guarded` was active when it came
 };
 
 /// Whether the byte at an address can be read, as far as the platform can tell without
@@ -85,15 +86,15 @@ struct Fault_Report {
 enum class Readability { Readable, Unreadable, Unknown };
 Readability Query_Readability(std::uintptr_t Address);
 
-/// Called on the faulting thread, on a stack of its own; it must leave through
-/// `Leave_To_Guard` and never return.
+/// Called on the faulting thread, on a stack of its own, and never returns: for a guarded
+/// fault it leaves through `Leave_To_Guard`, for one outside every guard it ends the process.
 using Fault_Callback = void (*)(const Fault_Report& Fault);
 
 /// Routes processor and operating-system faults that nothing else handles to `Callback`,
-/// unblocking them first in case the parent left them blocked (the rest of the parent's mask
-/// stays). A fault while no guard is active takes the platform's default action. A fault of
-/// the handling itself (beyond the one fault that a read under the testing mark may cause)
-/// ends the process at once with status 1. A keyboard interrupt and signals sent by other
+/// from the moment its first handler is in place, guarded or not, unblocking them first in
+/// case the parent left them blocked (the rest of the parent's mask stays). A fault of the
+/// handling itself (beyond the one fault that a read under the testing mark may cause) ends
+/// the process at once with status 1. A keyboard interrupt and signals sent by other
 /// processes are left to the platform.
 void Install_Fault_Hook(Fault_Callback Callback);
 

@@ -24,6 +24,11 @@ constexpr const char* No_Debugger_Fault =
     "a fault delivered by a debugger through ptrace; Windows programs get theirs raised by "
     "Fault_Codes.Each_Code_Raised_Gives_Its_Report";
 
+constexpr const char* No_Single_Step =
+    "a program single-stepped under ptrace, x86-64 Linux only; Windows programs get their faults "
+    "raised by Fault_Codes.Each_Code_Raised_Gives_Its_Report";
+
+POSIX_ONLY(Fault_Sweep, Every_Instruction_Ends_With_Status_1_And_A_Report, No_Single_Step)
 POSIX_ONLY(Terminal, Dispatch_Probe_Shows_The_Worked_Example, No_Terminal)
 POSIX_ONLY(Terminal, Shift_Probe_Shows_The_Worked_Example, No_Terminal)
 POSIX_ONLY(Terminal, A_Typed_Literal_Is_Taken_At_The_Second_End_Of_Input_Key, No_Terminal)

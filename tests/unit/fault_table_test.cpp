@@ -65,7 +65,7 @@ TEST(Fault_Table, Translates_Every_Row) {
     Probe_Called = false;
     Probe_Answer = Each.Readable;
     const Fault_Translation Result =
-        Translate_Fault({Each.Code, Each.Address}, Each.Testing_Mark, &Fake_Probe);
+        Translate_Fault({Each.Code, Each.Address, true}, Each.Testing_Mark, &Fake_Probe);
     SCOPED_TRACE(testing::Message() << std::hex << "code 0x" << Each.Code << " address 0x"
                                     << Each.Address << (Each.Testing_Mark ? " while testing" : ""));
     EXPECT_EQ(Result.Kind, Each.Kind) << Result.Kind->Full_Name;

@@ -107,9 +107,9 @@ volatile sig_atomic_t Faults_Being_Handled = 0;
 constexpr sig_atomic_t Faults_Handled_At_Once = 2;
 
 void On_Fault_Signal(int Signal, siginfo_t* Info, void*) {
-  // A signal that a process sent (kill, sigqueue, tgkill) is no fault, and a fault with no
-  // guard to go to has nowhere to be reported: both take the default action.
-  if (Info->si_code <= 0 || !Guard_Active()) {
+  // A signal that a process sent (kill, sigqueue, tgkill) is no fault: it takes the default
+  // action.
+  if (Info->si_code <= 0) {
     struct sigaction Default = {};
     Default.sa_handler = SIG_DFL;
     (void)::sigaction(Signal, &Default, nullptr);
@@ -119,7 +119,7 @@ void On_Fault_Signal(int Signal, siginfo_t* Info, void*) {
   Faults_Being_Handled = Faults_Being_Handled + 1;
   if (Faults_Being_Handled > Faults_Handled_At_Once) Exit_Immediately(1);
   const Fault_Report Fault{Fault_Code_For(Signal, Info->si_code),
-                           reinterpret_cast<std::uintptr_t>(Info->si_addr)};
+                           reinterpret_cast<std::uintptr_t>(Info->si_addr), Guard_Active()};
   Fault_Callback_Installed(Fault);
 }
 

@@ -50,14 +50,14 @@ constexpr ULONG Fault_Stack_Guarantee = 64 * 1024;
 // stack has a page or so left, not enough for the translation and the jump out. Static, so
 // that it never comes from the heap.
 alignas(16) unsigned char Fault_Stack[64 * 1024];
-Fault_Report Pending_Fault{0, 0};
+Fault_Report Pending_Fault{0, 0, false};
 // Set from the redirection to the fault stack until the callback has left it. A fault in
 // between is a fault of the handling itself: resuming at the top of the fault stack would
 // run over the frames still live there, and the handling would only fault again.
 volatile bool Fault_Stack_In_Use = false;
 
 Fault_Report Fault_Report_Of(const EXCEPTION_RECORD& Record) {
-  Fault_Report Fault{static_cast<std::uint32_t>(Record.ExceptionCode), 0};
+  Fault_Report Fault{static_cast<std::uint32_t>(Record.ExceptionCode), 0, Guard_Active()};
   if (Record.ExceptionCode == EXCEPTION_ACCESS_VIOLATION && Record.NumberParameters >= 2) {
     Fault.Data_Address = static_cast<std::uintptr_t>(Record.ExceptionInformation[1]);
   }
@@ -66,7 +66,7 @@ Fault_Report Fault_Report_Of(const EXCEPTION_RECORD& Record) {
 
 [[noreturn]] void Run_Callback_On_Fault_Stack() {
   Fault_Callback_Installed(Pending_Fault);
-  std::abort();  // not reached: the callback leaves through Leave_To_Guard
+  std::abort();  // not reached: the callback leaves through Leave_To_Guard or ends the process
 }
 
 // Ends the dispatch of the exception by resuming the thread on the fault stack, in
@@ -115,14 +115,13 @@ LONG WINAPI On_Fault_First(EXCEPTION_POINTERS* Exception) {
   // A fault on the fault stack finds no frame handler: it is taken here, first for every
   // exception, whatever its code.
   if (Fault_Stack_In_Use) Exit_Immediately(1);
-  if (!Taken_First(Code) || !Guard_Active()) return EXCEPTION_CONTINUE_SEARCH;
+  if (!Taken_First(Code)) return EXCEPTION_CONTINUE_SEARCH;
   if (Code == EXCEPTION_STACK_OVERFLOW) Stack_Overflowed = true;
   return Resume_On_Fault_Stack(Exception);
 }
 
-// Every other fault, once nothing else has handled it. With no guard active, the default.
+// Every other fault, once nothing else has handled it.
 LONG WINAPI On_Unhandled_Exception(EXCEPTION_POINTERS* Exception) {
-  if (!Guard_Active()) return EXCEPTION_CONTINUE_SEARCH;
   if (Exception->ExceptionRecord->ExceptionCode == EXCEPTION_STACK_OVERFLOW) {
     Stack_Overflowed = true;
   }

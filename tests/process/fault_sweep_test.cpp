@@ -1,0 +1,337 @@
+// Faults injected into a program at one instruction after another, from the installation of
+// the fault hook to the end of the run: before the first guard, inside the guards, between a
+// step that faulted and the step that reports it, and during the report. Whatever the
+// instruction, the run must end with status 1, never by the signal, and with one whole report
+// or the part of one that had begun. The program is single-stepped under ptrace and the
+// fault delivered with the kernel's own code. x86-64 Linux, native builds only.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/personality.h>
+#include <sys/ptrace.h>
+#include <sys/syscall.h>
+#include <sys/user.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "support/program_run.h"
+#include "support/report_patterns.h"
+
+namespace {
+
+using namespace Test_Support;
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr const char* Not_Here = "the sanitizers install fault handlers of their own";
+#elif !defined(__x86_64__) || !defined(__linux__)
+constexpr const char* Not_Here = "the tracer reads x86-64 Linux registers";
+#else
+constexpr const char* Not_Here = nullptr;
+#endif
+
+const std::string Division_Report = "\nraised CONSTRAINT_ERROR : EXCEPTION_INT_DIVIDE_BY_ZERO\n";
+
+std::string Read_File(const std::string& Path) {
+  std::ifstream File(Path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(File), std::istreambuf_iterator<char>());
+}
+
+bool Is_Prefix_Of(const std::string& Part, const std::string& Whole) {
+  return Whole.compare(0, Part.size(), Part) == 0;
+}
+
+#if defined(__x86_64__) && defined(__linux__)
+
+// A program run under ptrace from its exec, its input from a file and its outputs to files.
+class Traced_Run {
+ public:
+  Traced_Run(const std::string& Program, const std::string& Input_Path, const std::string& Out,
+             const std::string& Err) {
+    Process_ = ::fork();
+    if (Process_ == 0) {
+      const int In = ::open(Input_Path.c_str(), O_RDONLY);
+      const int Output = ::open(Out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      const int Error = ::open(Err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      ::dup2(In, 0);
+      ::dup2(Output, 1);
+      ::dup2(Error, 2);
+      // The same addresses in every run, so that an instruction found in one is found again.
+      (void)::personality(ADDR_NO_RANDOMIZE);
+      ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
+      char* const Arguments[] = {const_cast<char*>(Program.c_str()), nullptr};
+      ::execv(Program.c_str(), Arguments);
+      ::_exit(127);
+    }
+    Wait();  // stopped at the exec
+    Traced_ = Running_ && WIFSTOPPED(Status_) && WSTOPSIG(Status_) == SIGTRAP;
+  }
+
+  // Whether the program came under the tracer: not where ptrace is not allowed.
+  bool Traced() const { return Traced_; }
+
+  ~Traced_Run() {
+    if (Running_) {
+      ::kill(Process_, SIGKILL);
+      Wait();
+    }
+  }
+
+  // Runs from system call to system call until one that `Wanted` accepts has returned.
+  template <typename Predicate>
+  bool Run_Past_System_Call(Predicate Wanted) {
+    bool Entering = true;
+    while (Running_) {
+      ::ptrace(PTRACE_SYSCALL, Process_, nullptr, nullptr);
+      Wait();
+      if (!Running_ || WSTOPSIG(Status_) != SIGTRAP) continue;
+      user_regs_struct Registers;
+      ::ptrace(PTRACE_GETREGS, Process_, nullptr, &Registers);
+      if (!Entering && Wanted(Registers)) return true;
+      Entering = !Entering;
+    }
+    return false;
+  }
+
+  // One instruction; false once the program has ended.
+  bool Step(int Signal = 0) {
+    if (!Running_) return false;
+    ::ptrace(PTRACE_SINGLESTEP, Process_, nullptr, Signal_Argument(Signal));
+    Wait();
+    return Running_;
+  }
+
+  // Where the program stands.
+  std::uintptr_t Instruction() const {
+    user_regs_struct Registers;
+    ::ptrace(PTRACE_GETREGS, Process_, nullptr, &Registers);
+    return Registers.rip;
+  }
+
+  // Runs until the instruction at `Address` is about to run for the time after `Passes`
+  // earlier ones, with a breakpoint there: far fewer stops than a step at a time. False
+  // once the program has ended.
+  bool Run_To(std::uintptr_t Address, int Passes) {
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): an address of the traced program
+    void* const Word_Address = reinterpret_cast<void*>(Address);
+    errno = 0;
+    const long Original = ::ptrace(PTRACE_PEEKTEXT, Process_, Word_Address, nullptr);
+    if (errno != 0) return false;
+    const long Trap = static_cast<long>((static_cast<unsigned long>(Original) & ~0xFFUL) | 0xCCUL);
+    for (int Pass = 0;; ++Pass) {
+      // ptrace takes the word to write in its pointer argument.
+      // NOLINTNEXTLINE(performance-no-int-to-ptr)
+      ::ptrace(PTRACE_POKETEXT, Process_, Word_Address, reinterpret_cast<void*>(Trap));
+      ::ptrace(PTRACE_CONT, Process_, nullptr, nullptr);
+      Wait();
+      if (!Running_) return false;
+      // NOLINTNEXTLINE(performance-no-int-to-ptr)
+      ::ptrace(PTRACE_POKETEXT, Process_, Word_Address, reinterpret_cast<void*>(Original));
+      user_regs_struct Registers;
+      ::ptrace(PTRACE_GETREGS, Process_, nullptr, &Registers);
+      if (WSTOPSIG(Status_) != SIGTRAP || Registers.rip != Address + 1) return false;
+      Registers.rip = Address;
+      ::ptrace(PTRACE_SETREGS, Process_, nullptr, &Registers);
+      if (Pass == Passes) return true;
+      if (!Step()) return false;
+    }
+  }
+
+  // Delivers `Signal` with the kernel's `Code`, as the processor would have raised it here;
+  // with `Keep_Tracing` the program stops again at the handler's first instruction.
+  void Deliver_Fault(int Signal, int Code, std::uintptr_t Address, bool Keep_Tracing) {
+    siginfo_t Fault;
+    std::memset(&Fault, 0, sizeof Fault);
+    Fault.si_signo = Signal;
+    Fault.si_code = Code;
+    // The address comes from no pointer: it is the fault's.
+    // NOLINTNEXTLINE(performance-no-int-to-ptr)
+    Fault.si_addr = reinterpret_cast<void*>(Address);
+    ::ptrace(PTRACE_SETSIGINFO, Process_, nullptr, &Fault);
+    if (Keep_Tracing) {
+      Step(Signal);
+    } else {
+      ::ptrace(PTRACE_DETACH, Process_, nullptr, Signal_Argument(Signal));
+      Detached_ = true;
+    }
+  }
+
+  // The end of the program, once detached.
+  Outcome Finish(const std::string& Out, const std::string& Err) {
+    while (Running_) Wait();
+    Outcome Result;
+    Result.Output = Read_File(Out);
+    Result.Error = Read_File(Err);
+    if (WIFEXITED(Status_)) Result.Exit_Status = WEXITSTATUS(Status_);
+    if (WIFSIGNALED(Status_)) Result.Signal = WTERMSIG(Status_);
+    return Result;
+  }
+
+ private:
+  static void* Signal_Argument(int Signal) {
+    // ptrace takes the signal to deliver in its pointer argument.
+    // NOLINTNEXTLINE(performance-no-int-to-ptr)
+    return reinterpret_cast<void*>(static_cast<long>(Signal));
+  }
+
+  void Wait() {
+    while (::waitpid(Process_, &Status_, Detached_ ? 0 : __WALL) < 0 && errno == EINTR) {
+    }
+    Running_ = !WIFEXITED(Status_) && !WIFSIGNALED(Status_);
+  }
+
+  pid_t Process_ = -1;
+  int Status_ = 0;
+  bool Running_ = true;
+  bool Detached_ = false;
+  bool Traced_ = false;
+};
+
+// The return from the fault hook's first handler: rt_sigaction for SIGSEGV.
+bool Hook_Installed(const user_regs_struct& Registers) {
+  return Registers.orig_rax == SYS_rt_sigaction && Registers.rdi == SIGSEGV;
+}
+
+// The return from the write of the first prompt.
+bool Prompt_Written(const user_regs_struct& Registers) {
+  return Registers.orig_rax == SYS_write && Registers.rdi == 1;
+}
+
+#endif
+
+struct Sweep {
+  std::string Input;
+  int Signal;
+  int Code;
+  // The report that a fault may cut into, under way when it comes; empty for none.
+  std::string Report_Cut_Into;
+  // The message of the fault's own report.
+  std::string Message;
+  // Where the first fault goes: after the hook's installation, or after the first prompt.
+  bool After_Prompt;
+  // Whether a second fault follows the first one, the sweep then moving the second.
+  bool Second_Fault;
+  // Instructions swept one by one at the start of the sweep and at its end (the report),
+  // every `Stride`-th in between.
+  std::size_t Each_First;
+  std::size_t Each_Last;
+  std::size_t Stride;
+};
+
+// Faults at one point after another; returns the count of points swept, or -1 where ptrace
+// is not allowed.
+int Run_Sweep(const Sweep& Case, const std::string& Work) {
+  int Points = 0;
+#if defined(__x86_64__) && defined(__linux__)
+  const std::string Input = Work + "/input";
+  const std::string Out = Work + "/output";
+  const std::string Err = Work + "/error";
+  std::ofstream(Input, std::ios::binary) << Case.Input;
+  // Where the sweep begins: after the hook's installation, or after the first prompt, a
+  // first fault delivered there when the sweep moves a second one.
+  const auto Start = [&](Traced_Run& Run) {
+    if (!Run.Run_Past_System_Call(&Hook_Installed)) return false;
+    if (Case.After_Prompt && !Run.Run_Past_System_Call(&Prompt_Written)) return false;
+    // A signal is delivered with its code from a stop of the signal itself, such as a
+    // single step's, not from a system call's stop: one instruction is stepped first.
+    if (!Run.Step()) return false;
+    if (Case.Second_Fault) Run.Deliver_Fault(Case.Signal, Case.Code, 1, true);
+    return true;
+  };
+  // Every instruction from there to the end, once, one step at a time.
+  std::vector<std::uintptr_t> Path;
+  {
+    Traced_Run Run(SHIFT_PROBE, Input, Out, Err);
+    if (!Run.Traced()) return -1;
+    if (!Start(Run)) {
+      ADD_FAILURE() << "the sweep's starting point was not reached";
+      return 0;
+    }
+    do {
+      Path.push_back(Run.Instruction());
+    } while (Run.Step());
+  }
+  std::map<std::uintptr_t, int> Passes_So_Far;
+  for (std::size_t Step = 0; Step < Path.size(); ++Step) {
+    const int Passes = Passes_So_Far[Path[Step]]++;
+    if (Step >= Case.Each_First && Step + Case.Each_Last < Path.size() && Step % Case.Stride != 0) {
+      continue;
+    }
+    Traced_Run Run(SHIFT_PROBE, Input, Out, Err);
+    if (!Start(Run) || !Run.Run_To(Path[Step], Passes)) {
+      ADD_FAILURE() << "instruction " << Step << " of the sweep was not reached";
+      break;
+    }
+    // An odd address is an access violation at once, an even one after the probe above it.
+    Run.Deliver_Fault(Case.Signal, Case.Code, Step % 2, false);
+    const Outcome Result = Run.Finish(Out, Err);
+    ++Points;
+
+    // A whole report of the fault (a finalization that it failed reports its message as
+    // PROGRAM_ERROR), or the part written of a report that it cut into.
+    const std::regex Fault_Report("\nraised (CONSTRAINT_ERROR|PROGRAM_ERROR) : " + Case.Message +
+                                  "\n");
+    const bool Ended_Well =
+        Result.Signal == 0 && Result.Exit_Status == 1 &&
+        (std::regex_match(Result.Error, Fault_Report) ||
+         (!Case.Report_Cut_Into.empty() && Is_Prefix_Of(Result.Error, Case.Report_Cut_Into)));
+    if (!Ended_Well) {
+      ADD_FAILURE() << "a fault " << Step << " instructions into the sweep (at 0x" << std::hex
+                    << Path[Step] << std::dec << ") ended with signal " << Result.Signal
+                    << ", status " << Result.Exit_Status << " and standard error "
+                    << testing::PrintToString(Result.Error);
+      break;
+    }
+  }
+#else
+  (void)Case;
+  (void)Work;
+#endif
+  return Points;
+}
+
+TEST(Fault_Sweep, Every_Instruction_Ends_With_Status_1_And_A_Report) {
+  if (Not_Here != nullptr) GTEST_SKIP() << Not_Here;
+  if (Under_Emulator) GTEST_SKIP() << "qemu-user has no ptrace for its guest";
+  char Folder[] = "/tmp/fault_sweep_XXXXXX";
+  ASSERT_NE(::mkdtemp(Folder), nullptr);
+  Invocation Rejected(SHIFT_PROBE);
+  Rejected.Input = "x\n";
+  const std::string Rejection_Report = Run_To_End(Rejected).Error;
+  // One by one where no guard is active: the rest of the hook's installation and the way
+  // to the first guard (some 520 instructions of shift_probe), and between a step that faulted
+  // and the step that reports it (some 60, about 230 into the handling of a fault); and the
+  // last instructions of a report. Sampled in between, so that the test stays within seconds.
+  const Sweep Cases[] = {
+      // From the hook's installation through the start-up, the prompt and a normal end.
+      {"0\n", SIGSEGV, SEGV_MAPERR, "", "EXCEPTION_ACCESS_VIOLATION", false, false, 600, 150, 13},
+      // Through the report of a rejected number.
+      {"x\n", SIGFPE, FPE_INTDIV, Rejection_Report, "EXCEPTION_INT_DIVIDE_BY_ZERO", true, false, 50,
+       300, 257},
+      // A second fault through the handling and the report of a first one.
+      {"0\n", SIGFPE, FPE_INTDIV, Division_Report, "EXCEPTION_INT_DIVIDE_BY_ZERO", true, true, 400,
+       150, 13},
+  };
+  for (const Sweep& Each : Cases) {
+    SCOPED_TRACE(testing::Message() << "input " << testing::PrintToString(Each.Input)
+                                    << (Each.Second_Fault ? ", second fault" : ""));
+    const int Points = Run_Sweep(Each, Folder);
+    if (Points < 0) GTEST_SKIP() << "ptrace is not allowed here";
+    EXPECT_GT(Points, 100);
+  }
+  std::filesystem::remove_all(Folder);
+}
+
+}  // namespace
