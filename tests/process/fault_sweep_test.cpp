@@ -44,6 +44,8 @@ constexpr const char* Not_Here = nullptr;
 
 const std::string Division_Report = "\nraised CONSTRAINT_ERROR : EXCEPTION_INT_DIVIDE_BY_ZERO\n";
 
+#if defined(__x86_64__) && defined(__linux__)
+
 std::string Read_File(const std::string& Path) {
   std::ifstream File(Path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(File), std::istreambuf_iterator<char>());
@@ -52,8 +54,6 @@ std::string Read_File(const std::string& Path) {
 bool Is_Prefix_Of(const std::string& Part, const std::string& Whole) {
   return Whole.compare(0, Part.size(), Part) == 0;
 }
-
-#if defined(__x86_64__) && defined(__linux__)
 
 // A program run under ptrace from its exec, its input from a file and its outputs to files.
 class Traced_Run {
