@@ -144,6 +144,8 @@ Scan_Result<Integer> Scan_Integer(std::string_view Text) {
   const bool Negative = !Text.empty() && Text.front() == '-';
   const std::size_t Sign_Length = !Text.empty() && (Negative || Text.front() == '+') ? 1 : 0;
   if (Sign_Length == Text.size()) return {false, 0, 0};
+  // One sign at most: the rest is scanned as unsigned, which would take a sign of its own.
+  if (Sign_Length == 1 && (Text[1] == '+' || Text[1] == '-')) return {false, 0, 0};
 
   const Scan_Result<Unsigned_32> Rest = Scan_Unsigned(Text.substr(Sign_Length));
   const std::uint64_t Value = Rest.Value;

@@ -1,16 +1,14 @@
 // The writing half of the number reader and writer.
 #include <console/number_io.h>
 
-#include <type_traits>
-
 #include "output_file.h"
 #include "unsigned_image.h"
 
 namespace Console {
 
 template <typename Item_Type>
-void Number_IO<Item_Type>::Put(Item_Type Item, Field Width, Number_Base Base) const {
-  static_assert(std::is_unsigned_v<Item_Type>, "images are built for unsigned numbers");
+void Number_IO<Item_Type>::Put(Item_Type Item, Field Width,
+                               Number_Base Base) const requires Unsigned_Number<Item_Type> {
   char Image[Max_Image_Length];
   Console::Put(Standard_Output_File, Build_Unsigned_Image(Item, Width, Base, Image));
 }

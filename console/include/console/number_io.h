@@ -4,6 +4,8 @@
 
 #include <console/number_types.h>
 
+#include <type_traits>
+
 namespace Console {
 
 /// A place in the source: a file path and a line.
@@ -11,6 +13,10 @@ struct Source_Place {
   const char* File;
   int Line;
 };
+
+/// The types whose images `Number_IO::Put` writes.
+template <typename Item_Type>
+concept Unsigned_Number = std::is_unsigned_v<Item_Type>;
 
 template <typename Item_Type>
 class Number_IO {
@@ -33,10 +39,15 @@ class Number_IO {
 
   /// Writes the image of `Item` (right-aligned in `Width` columns, in `Base`) to standard
   /// output in one write request. Raises as `Put` of a text does, and CONSTRAINT_ERROR
-  /// for a `Width` or `Base` outside its type. Only for unsigned types.
-  void Put(Item_Type Item) const { Put(Item, Default_Width, Default_Base); }
-  void Put(Item_Type Item, Field Width) const { Put(Item, Width, Default_Base); }
-  void Put(Item_Type Item, Field Width, Number_Base Base) const;
+  /// for a `Width` or `Base` outside its type. Only for unsigned types: for another, a call
+  /// does not compile.
+  void Put(Item_Type Item) const requires Unsigned_Number<Item_Type> {
+    Put(Item, Default_Width, Default_Base);
+  }
+  void Put(Item_Type Item, Field Width) const requires Unsigned_Number<Item_Type> {
+    Put(Item, Width, Default_Base);
+  }
+  void Put(Item_Type Item, Field Width, Number_Base Base) const requires Unsigned_Number<Item_Type>;
 
   const Source_Place& Declared_At() const { return Declared_At_; }
 
