@@ -121,6 +121,9 @@ TEST(Ending, A_Fault_In_Or_After_The_Report_Ends_The_Run_At_Once) {
       {"fault-at-exit-after-report", "\nraised CONSTRAINT_ERROR : reported\n"},
       // A finalizer's fault is over when the exit after its report faults.
       {"finalizer-faults-and-exit-faults", "\nraised PROGRAM_ERROR : EXCEPTION_ACCESS_VIOLATION\n"},
+      // The failure of finalization at a normal end faults as its message is made: the
+      // fault is reported after one more finalization, not after finalization for ever.
+      {"finalizer-fails-unreadably", "\nraised PROGRAM_ERROR : EXCEPTION_ACCESS_VIOLATION\n"},
   };
   for (const Case& Each : Cases) {
     SCOPED_TRACE(Each.Scenario);

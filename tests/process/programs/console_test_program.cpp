@@ -88,6 +88,9 @@ void Failing_Finalizer() {
     if (Finalizer_Calls == 1) Kept_Value = Read_Through(nullptr);
     Test_Program::Inject_Access_Violation(reinterpret_cast<std::uintptr_t>(Data_Pages));
   }
+  // Every time: a failure whose name cannot be read, so that the message of finalization's
+  // failure faults, and the report's finalization must not run the finalizer again.
+  if (Scenario == "finalizer-fails-unreadably") Raise_Exception(Unreadable_Kind, "");
   if (Finalizer_Failures_Left == 0) return;
   --Finalizer_Failures_Left;
   if (Scenario == "finalizer-fails-at-normal-end")
@@ -170,6 +173,8 @@ int main(int Argument_Count, char** Arguments) {
   if (Argument_Count > 1) Scenario = Arguments[1];
   Scenario_Argument_Count = Argument_Count;
   Scenario_Arguments = Arguments;
+  // A run that would go on for ever ends by the clock instead.
+  if (Scenario == "finalizer-fails-unreadably") Test_Program::End_After_Seconds(20);
   // The run must begin with every floating-point exception masked, whatever came before it.
   if (Scenario == "float-traps-before-run" && !Test_Program::Unmask_Float_Division_By_Zero()) {
     (void)std::fputs("no floating-point traps here", stderr);

@@ -19,6 +19,9 @@ void Inject_Access_Violation(std::uintptr_t Address);
 /// waits in, instead of ending it: the program then goes on. Nothing on Windows.
 void Let_Signals_Interrupt_Waits();
 
+/// Ends the program by a signal once `Seconds` have passed (POSIX; nothing on Windows).
+void End_After_Seconds(unsigned Seconds);
+
 /// Unmasks the floating-point division by zero, as a program may before it hands over to the
 /// runtime. False where the processor does not trap on it (ARM, RISC-V).
 bool Unmask_Float_Division_By_Zero();

@@ -41,6 +41,10 @@ void Inject_Fault(int Argument_Count, char** Arguments, const unsigned char* Rea
                Address_Argument(Arguments[4], Readable_Pages));
 }
 
+void End_After_Seconds(unsigned Seconds) {
+  (void)::alarm(Seconds);
+}
+
 bool Unmask_Float_Division_By_Zero() {
   return feenableexcept(FE_DIVBYZERO) != -1;
 }

@@ -21,6 +21,10 @@ void Inject_Fault(int Argument_Count, char** Arguments, const unsigned char* Rea
 
 void Let_Signals_Interrupt_Waits() {}
 
+void End_After_Seconds(unsigned Seconds) {
+  (void)Seconds;
+}
+
 bool Unmask_Float_Division_By_Zero() {
   unsigned int Control = 0;
   return _controlfp_s(&Control, _MCW_EM & ~static_cast<unsigned int>(_EM_ZERODIVIDE), _MCW_EM) == 0;
