@@ -146,6 +146,36 @@ TEST(Inherited_State, A_Long_Text_Reaches_A_Non_Blocking_Output_Whole_Through_In
   EXPECT_TRUE(Result.Output == Expected + "\n") << Result.Output.size() << " bytes";
 }
 
+// A wait for a non-blocking output that fails itself (under a limit of no open descriptors,
+// none may be watched) is a failed write: the run ends with its report, not as if the rest
+// of the text had been written.
+TEST(Inherited_State, A_Failed_Wait_For_A_Non_Blocking_Output_Is_A_Failed_Write) {
+  if (Under_Emulator) GTEST_SKIP() << "qemu-user opens files itself, which the limit forbids";
+  Invocation Call(CONSOLE_TEST_PROGRAM, {"long-text"});
+  Call.Non_Blocking_Output = true;
+  Call.Open_Files_Limit = 0;
+  Child Program(Call);
+  // Nothing is read before the end, so that the pipe stays full.
+  ASSERT_TRUE(Program.Wait_Until_Ended());
+  const Outcome Result = Program.Finish();
+  // The closing line end fails the same way, and the failure of finalization is reported.
+  Expect_Report(Result, Report("PROGRAM_ERROR", Output_Place));
+  EXPECT_LT(Result.Output.size(), std::size_t{300} * 1024);
+}
+
+// The same for a non-blocking input that has nothing yet: a failed read, not an end of input.
+TEST(Inherited_State, A_Failed_Wait_For_A_Non_Blocking_Input_Is_A_Failed_Read) {
+  if (Under_Emulator) GTEST_SKIP() << "qemu-user opens files itself, which the limit forbids";
+  Invocation Call = Through_Pipe(SHIFT_PROBE);
+  Call.Non_Blocking_Input = true;
+  Call.Open_Files_Limit = 0;
+  Child Program(Call);
+  ASSERT_TRUE(Program.Wait_Until_Ended());
+  const Outcome Result = Program.Finish();
+  EXPECT_EQ(Result.Output, Positive_Prompt + "\n");
+  Expect_Report(Result, Device_Error);
+}
+
 // Only the fault signals are unblocked: what else the parent blocked stays blocked.
 TEST(Inherited_State, Other_Blocked_Signals_Stay_Blocked) {
   Invocation Call = Through_Pipe(DISPATCH_PROBE);

@@ -43,6 +43,10 @@ POSIX_ONLY(Inherited_State, A_Non_Blocking_Output_Waits_For_A_Slow_Reader, No_No
 POSIX_ONLY(Inherited_State, A_Long_Text_Reaches_A_Non_Blocking_Output_Whole_Through_Interruptions,
            No_Non_Blocking)
 POSIX_ONLY(Inherited_State, Other_Blocked_Signals_Stay_Blocked, No_Mask)
+POSIX_ONLY(Inherited_State, A_Failed_Wait_For_A_Non_Blocking_Output_Is_A_Failed_Write,
+           No_Non_Blocking)
+POSIX_ONLY(Inherited_State, A_Failed_Wait_For_A_Non_Blocking_Input_Is_A_Failed_Read,
+           No_Non_Blocking)
 POSIX_ONLY(Inherited_State, A_File_Size_Limit_Is_A_Failed_Write, No_Size_Limit)
 POSIX_ONLY(Inherited_State, A_Run_Whose_Closing_Always_Fails_Still_Gives_Back_Its_Input,
            No_Size_Limit)

@@ -54,7 +54,8 @@ struct Invocation {
   std::vector<int> Blocked_Signals;
   bool Non_Blocking_Input = false;
   bool Non_Blocking_Output = false;
-  long long File_Size_Limit = -1;  // bytes; -1 for none
+  long long File_Size_Limit = -1;   // bytes; -1 for none
+  long long Open_Files_Limit = -1;  // descriptors (ulimit -n); -1 for none; POSIX only
 };
 
 struct Outcome {
@@ -100,6 +101,9 @@ class Child {
   /// alone can come before the program runs (an emulator waits for its own threads at
   /// start); false on timeout. POSIX only.
   bool Wait_Until_Blocked_Writing(std::chrono::milliseconds Timeout = std::chrono::seconds(10));
+  /// Waits until the child has ended, reading nothing of its output meanwhile; false on
+  /// timeout. POSIX only.
+  bool Wait_Until_Ended(std::chrono::milliseconds Timeout = std::chrono::seconds(10));
   void Write_Input(const std::string& Text);
   void Close_Input();
   void Close_Output();

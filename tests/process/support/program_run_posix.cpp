@@ -57,6 +57,11 @@ std::string Temporary_File_With(const std::string& Content) {
                        static_cast<rlim_t>(Call.File_Size_Limit)};
     ::setrlimit(RLIMIT_FSIZE, &Limit);
   }
+  if (Call.Open_Files_Limit >= 0) {
+    const rlimit Limit{static_cast<rlim_t>(Call.Open_Files_Limit),
+                       static_cast<rlim_t>(Call.Open_Files_Limit)};
+    ::setrlimit(RLIMIT_NOFILE, &Limit);
+  }
   sigset_t Blocked;
   sigemptyset(&Blocked);
   for (const int Signal : Call.Blocked_Signals) sigaddset(&Blocked, Signal);
@@ -152,7 +157,8 @@ bool Read_Some(int& Descriptor, std::string& Into) {
 }
 
 // Whether the process sleeps, as it does waiting in a read or a write.
-bool Sleeps(Process_Handle Process) {
+// The state letter of a process in /proc: S asleep, Z ended and not yet waited for.
+char State_Of(Process_Handle Process) {
   char Status[512] = {};
   std::FILE* Status_File = std::fopen(("/proc/" + std::to_string(Process) + "/stat").c_str(), "r");
   if (Status_File == nullptr) return false;
@@ -160,7 +166,11 @@ bool Sleeps(Process_Handle Process) {
   (void)std::fclose(Status_File);
   // The state follows the command name, which ends with the last ")".
   const char* Name_End = std::strrchr(Status, ')');
-  return Length > 0 && Name_End != nullptr && Name_End[1] == ' ' && Name_End[2] == 'S';
+  return Length > 0 && Name_End != nullptr && Name_End[1] == ' ' ? Name_End[2] : '\0';
+}
+
+bool Sleeps(Process_Handle Process) {
+  return State_Of(Process) == 'S';
 }
 
 // Asks `Holds` every millisecond until it holds; false when it has not within `Timeout`.
@@ -254,6 +264,10 @@ bool Child::Wait_For_Output(const std::string& Text, std::chrono::milliseconds T
 
 bool Child::Wait_Until_Blocked(std::chrono::milliseconds Timeout) {
   return Holds_Within(Timeout, [this] { return Sleeps(Process_); });
+}
+
+bool Child::Wait_Until_Ended(std::chrono::milliseconds Timeout) {
+  return Holds_Within(Timeout, [this] { return State_Of(Process_) == 'Z'; });
 }
 
 bool Child::Wait_Until_Blocked_Writing(std::chrono::milliseconds Timeout) {
