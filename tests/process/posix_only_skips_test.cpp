@@ -29,6 +29,8 @@ constexpr const char* No_Single_Step =
     "raised by Fault_Codes.Each_Code_Raised_Gives_Its_Report";
 
 POSIX_ONLY(Fault_Sweep, Every_Instruction_Ends_With_Status_1_And_A_Report, No_Single_Step)
+POSIX_ONLY(Short_Write, The_Rest_Follows_Whatever_Part_The_Stream_Took,
+           "a write cut short under ptrace, x86-64 Linux only")
 POSIX_ONLY(Terminal, Dispatch_Probe_Shows_The_Worked_Example, No_Terminal)
 POSIX_ONLY(Terminal, Shift_Probe_Shows_The_Worked_Example, No_Terminal)
 POSIX_ONLY(Terminal, A_Typed_Literal_Is_Taken_At_The_Second_End_Of_Input_Key, No_Terminal)
