@@ -146,6 +146,16 @@ TEST(Inherited_State, A_Long_Text_Reaches_A_Non_Blocking_Output_Whole_Through_In
   EXPECT_TRUE(Result.Output == Expected + "\n") << Result.Output.size() << " bytes";
 }
 
+// Whether a program could not start because its loader could open no library: a build whose
+// programs load shared libraries (the sanitizers' runtime) cannot run under a limit of no
+// open descriptors.
+bool Loads_Shared_Libraries(const Outcome& Result) {
+  return Result.Exit_Status == 127 &&
+         Result.Error.find("error while loading shared libraries") != std::string::npos;
+}
+constexpr const char* Libraries_Under_No_Descriptors =
+    "the programs load shared libraries, which a limit of no open descriptors forbids";
+
 // A wait for a non-blocking output that fails itself (under a limit of no open descriptors,
 // none may be watched) is a failed write: the run ends with its report, not as if the rest
 // of the text had been written.
@@ -158,6 +168,7 @@ TEST(Inherited_State, A_Failed_Wait_For_A_Non_Blocking_Output_Is_A_Failed_Write)
   // Nothing is read before the end, so that the pipe stays full.
   ASSERT_TRUE(Program.Wait_Until_Ended());
   const Outcome Result = Program.Finish();
+  if (Loads_Shared_Libraries(Result)) GTEST_SKIP() << Libraries_Under_No_Descriptors;
   // The closing line end fails the same way, and the failure of finalization is reported.
   Expect_Report(Result, Report("PROGRAM_ERROR", Output_Place));
   EXPECT_LT(Result.Output.size(), std::size_t{300} * 1024);
@@ -172,6 +183,7 @@ TEST(Inherited_State, A_Failed_Wait_For_A_Non_Blocking_Input_Is_A_Failed_Read) {
   Child Program(Call);
   ASSERT_TRUE(Program.Wait_Until_Ended());
   const Outcome Result = Program.Finish();
+  if (Loads_Shared_Libraries(Result)) GTEST_SKIP() << Libraries_Under_No_Descriptors;
   EXPECT_EQ(Result.Output, Positive_Prompt + "\n");
   Expect_Report(Result, Device_Error);
 }
