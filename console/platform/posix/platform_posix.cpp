@@ -4,7 +4,8 @@
 // Signal safety: `On_Fault_Signal` and everything it calls (the fault callback, the fault
 // table, the failure record, `Leave_To_Guard`) runs inside a signal handler. It may only
 // touch static data and make async-signal-safe calls; it never allocates, locks or throws,
-// and it leaves by siglongjmp to the guarded frame. `Exit_Immediately` is signal-safe too.
+// and it leaves by siglongjmp to the guarded frame, or, with no guard active, ends the
+// process. `Exit_Immediately` is signal-safe too.
 #include <fenv.h>
 #include <fpu_control.h>
 #include <malloc.h>
