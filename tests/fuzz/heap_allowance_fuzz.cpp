@@ -17,33 +17,18 @@
 #include <vector>
 
 #include "heap/heap_allowance.h"
+#include "support/fake_heap.h"
 
 namespace {
 
 constexpr std::uint64_t Largest = 4294967295;
 
-struct Fake_Heap {
-  static inline std::string Setting;
-  static inline bool Setting_Set = false;
-  static inline bool Exhausted = false;
-  static inline std::map<void*, std::size_t> Usable;
+using Test_Support::Fake_Heap;
+constexpr const Console::Platform_Heap& Fake = Test_Support::Fake_Platform_Heap;
 
-  static void* Take(std::size_t Size, std::size_t) {
-    if (Exhausted) return nullptr;
-    void* Block = std::malloc(8);
-    Usable[Block] = Size + 8;
-    return Block;
-  }
-  static std::size_t Usable_Size(void* Block, std::size_t) { return Usable.at(Block); }
-  static void Release(void* Block, std::size_t) {
-    Usable.erase(Block);
-    std::free(Block);
-  }
-  static const char* Limit_Setting() { return Setting_Set ? Setting.c_str() : nullptr; }
-};
-
-constexpr Console::Platform_Heap Fake{&Fake_Heap::Take, &Fake_Heap::Usable_Size,
-                                      &Fake_Heap::Release, &Fake_Heap::Limit_Setting};
+// The limit setting as the fuzzer chose it, and whether it is set at all.
+std::string Setting;
+bool Setting_Set = false;
 
 struct Model {
   bool Determined = false;
@@ -52,12 +37,12 @@ struct Model {
 
   void Determine() {
     Determined = true;
-    Limited = Fake_Heap::Setting_Set;
+    Limited = Setting_Set;
     if (!Limited) {
       Allowance = Largest;
       return;
     }
-    const long long Kibibytes = std::strtoll(Fake_Heap::Setting.c_str(), nullptr, 10);
+    const long long Kibibytes = std::strtoll(Setting.c_str(), nullptr, 10);
     const unsigned __int128 Bytes =
         static_cast<unsigned __int128>(Kibibytes < 0 ? 0 : Kibibytes) * 1024 + 4096;
     Allowance = Bytes > Largest ? Largest : static_cast<std::uint64_t>(Bytes);
@@ -80,7 +65,7 @@ struct Model {
 
 [[noreturn]] void Mismatch(const char* What, std::uint64_t Size) {
   (void)std::fprintf(stderr, "mismatch: %s (size %llu, setting \"%s\")\n", What,
-                     static_cast<unsigned long long>(Size), Fake_Heap::Setting.c_str());
+                     static_cast<unsigned long long>(Size), Setting.c_str());
   std::abort();
 }
 
@@ -88,11 +73,12 @@ struct Model {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
   if (Size < 1) return 0;
-  Fake_Heap::Setting_Set = (Data[0] & 1) != 0;
+  Setting_Set = (Data[0] & 1) != 0;
   Fake_Heap::Exhausted = false;
   const char* Text = reinterpret_cast<const char*>(Data) + 1;
   const std::size_t Text_Length = strnlen(Text, Size - 1);
-  Fake_Heap::Setting.assign(Text, Text_Length);
+  Setting.assign(Text, Text_Length);
+  Fake_Heap::Setting = Setting_Set ? Setting.c_str() : nullptr;
   std::size_t Next = 1 + Text_Length + 1;
 
   Console::Heap_Allowance Allowance(Fake);
@@ -121,7 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
         if (!Blocks.empty()) {
           void* Block = Blocks[Request % Blocks.size()];
           Blocks.erase(Blocks.begin() + static_cast<std::ptrdiff_t>(Request % Blocks.size()));
-          Expected.Free(Fake_Heap::Usable.at(Block));
+          Expected.Free(Fake_Heap::Sizes.at(Block));
           Allowance.Free(Block, 0);
         }
         break;

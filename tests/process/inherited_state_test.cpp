@@ -14,6 +14,7 @@
 #include <string>
 
 #include "support/debugger_fault.h"
+#include "support/program_cases.h"
 #include "support/program_run.h"
 #include "support/report_patterns.h"
 
@@ -23,23 +24,7 @@ using namespace Test_Support;
 
 const std::vector<int> Fault_Signals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP};
 
-struct Program_Case {
-  const char* Program;
-  std::string Prompt;
-  std::string Pass_Input;  // one pass of the dialogue
-  std::string Pass_Output;
-  std::string Ending_Answer;
-};
-
-// The pass without its last prompt, which `Dialogue` adds.
-const std::string Shift_Pass_Output =
-    Shift_Pass_For_5_And_6.substr(0, Shift_Pass_For_5_And_6.size() - Positive_Prompt.size());
-
-const Program_Case Programs[] = {
-    {DISPATCH_PROBE, First_Prompt, "3 4\n", "\n" + Second_Prompt + D1_Text + "\n", "9\n"},
-    {SHIFT_PROBE, Positive_Prompt, "5 6\n", Shift_Pass_Output, "0\n"},
-};
-
+// The dialogue of `Passes` passes.
 std::string Dialogue(const Program_Case& Each, int Passes) {
   std::string Output;
   for (int Pass = 0; Pass < Passes; ++Pass) Output += Each.Prompt + Each.Pass_Output;
@@ -72,7 +57,7 @@ TEST(Inherited_State, Blocked_Fault_Signals_Still_Reach_The_Handler) {
 // A fault with the kernel's own codes, delivered by a debugger to a program that waits at
 // its prompt with every fault signal blocked by its parent.
 TEST(Inherited_State, A_Fault_Reaches_Either_Program_Despite_A_Blocked_Mask) {
-  for (const Program_Case& Each : Programs) {
+  for (const Program_Case& Each : Both_Programs) {
     SCOPED_TRACE(Each.Program);
     Invocation Call = Through_Pipe(Each.Program);
     Call.Blocked_Signals = Fault_Signals;
@@ -91,7 +76,7 @@ TEST(Inherited_State, A_Fault_Reaches_Either_Program_Despite_A_Blocked_Mask) {
 }
 
 TEST(Inherited_State, A_Non_Blocking_Input_Waits_For_Each_Answer) {
-  for (const Program_Case& Each : Programs) {
+  for (const Program_Case& Each : Both_Programs) {
     SCOPED_TRACE(Each.Program);
     Invocation Call = Through_Pipe(Each.Program);
     Call.Non_Blocking_Input = true;
@@ -110,7 +95,7 @@ TEST(Inherited_State, A_Non_Blocking_Input_Waits_For_Each_Answer) {
 }
 
 TEST(Inherited_State, A_Non_Blocking_Output_Waits_For_A_Slow_Reader) {
-  for (const Program_Case& Each : Programs) {
+  for (const Program_Case& Each : Both_Programs) {
     SCOPED_TRACE(Each.Program);
     const int Passes = 5000;  // far more than a pipe holds
     Invocation Call(Each.Program);
@@ -203,7 +188,7 @@ TEST(Inherited_State, Other_Blocked_Signals_Stay_Blocked) {
 }
 
 TEST(Inherited_State, A_File_Size_Limit_Is_A_Failed_Write) {
-  for (const Program_Case& Each : Programs) {
+  for (const Program_Case& Each : Both_Programs) {
     SCOPED_TRACE(Each.Program);
     const std::string Full = Dialogue(Each, 50);
     struct Case {
@@ -252,7 +237,7 @@ TEST(Inherited_State, A_Run_Whose_Closing_Always_Fails_Still_Gives_Back_Its_Inpu
 }
 
 TEST(Inherited_State, A_Full_Device_Fails_The_Writes) {
-  for (const Program_Case& Each : Programs) {
+  for (const Program_Case& Each : Both_Programs) {
     SCOPED_TRACE(Each.Program);
     Invocation Call(Each.Program);
     Call.Input = Each.Ending_Answer;

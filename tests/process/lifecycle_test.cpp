@@ -5,6 +5,7 @@
 #include <regex>
 #include <string>
 
+#include "support/program_cases.h"
 #include "support/program_run.h"
 #include "support/report_patterns.h"
 
@@ -12,19 +13,8 @@ namespace {
 
 using namespace Test_Support;
 
-struct Program_Case {
-  const char* Program;
-  std::string Prompt;
-  std::string Ending_Answer;  // an answer at the first prompt that ends the program
-};
-
-const Program_Case Programs[] = {
-    {DISPATCH_PROBE, First_Prompt, "9\n"},
-    {SHIFT_PROBE, Positive_Prompt, "0\n"},
-};
-
 TEST(Lifecycle, Broken_Standard_Streams_End_With_Their_Reports) {
-  for (const Program_Case& Each : Programs) {
+  for (const Program_Case& Each : Both_Programs) {
     SCOPED_TRACE(Each.Program);
     Invocation Call(Each.Program);
     Call.Input = Each.Ending_Answer;
@@ -51,7 +41,7 @@ TEST(Lifecycle, Broken_Standard_Streams_End_With_Their_Reports) {
 }
 
 TEST(Lifecycle, A_Reader_Gone_While_The_Prompt_Line_Is_Open_Fails_The_Closing_Line_End) {
-  for (const Program_Case& Each : Programs) {
+  for (const Program_Case& Each : Both_Programs) {
     SCOPED_TRACE(Each.Program);
     Child Program(Through_Pipe(Each.Program));
     ASSERT_TRUE(Program.Wait_For_Output(Each.Prompt));

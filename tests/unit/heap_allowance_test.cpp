@@ -11,6 +11,7 @@
 #include <string>
 
 #include "support/failure_assertions.h"
+#include "support/fake_heap.h"
 
 namespace {
 
@@ -18,31 +19,8 @@ using Console::Heap_Allowance;
 using Console::STORAGE_ERROR;
 using Test_Support::Raises;
 
-// Blocks of the fake heap are small real ones, reported with a usable size 8 above the
-// request, so that huge requests cost nothing.
-struct Fake_Heap {
-  static inline const char* Setting = nullptr;
-  static inline bool Exhausted = false;
-  static inline std::size_t Last_Request = 0;
-  static inline std::map<void*, std::size_t> Sizes;
-
-  static void* Take(std::size_t Size, std::size_t) {
-    Last_Request = Size;
-    if (Exhausted) return nullptr;
-    void* Block = std::malloc(std::min<std::size_t>(Size, 64));
-    Sizes[Block] = Size + 8;
-    return Block;
-  }
-  static std::size_t Usable_Size(void* Block, std::size_t) { return Sizes.at(Block); }
-  static void Release(void* Block, std::size_t) {
-    Sizes.erase(Block);
-    std::free(Block);
-  }
-  static const char* Limit_Setting() { return Setting; }
-};
-
-constexpr Console::Platform_Heap Fake{&Fake_Heap::Take, &Fake_Heap::Usable_Size,
-                                      &Fake_Heap::Release, &Fake_Heap::Limit_Setting};
+using Test_Support::Fake_Heap;
+constexpr const Console::Platform_Heap& Fake = Test_Support::Fake_Platform_Heap;
 
 class Heap_Allowance_Test : public testing::Test {
  protected:
