@@ -1,6 +1,6 @@
 # Packages: on Linux a .deb per component (console-probes with the programs, libconsole-dev
 # for developers, and the programs' debugging symbols in console-probes-dbgsym, matched by
-# build-id) and a .tar.gz of everything; for Windows a .zip of the programs.
+# build-id) and a .tar.gz of everything; for Windows a .zip of the programs and the development files.
 set(CPACK_PACKAGE_NAME console-probes)
 set(CPACK_PACKAGE_VENDOR "Console Probes Team")
 set(CPACK_PACKAGE_CONTACT "Console Probes Team <console-probes-team@users.noreply.example.org>")
