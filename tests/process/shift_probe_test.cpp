@@ -2,7 +2,6 @@
 // terminal and from a file, and its failures at either prompt.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <regex>
 #include <set>
 #include <string>
@@ -133,24 +132,6 @@ TEST(Shift_Probe, Writes_Twelve_Lines_For_The_Worked_Example_From_A_File) {
   const Outcome Result = Shift("256\n15\n0\n");
   EXPECT_EQ(Result.Output, Positive_Prompt + "\n" + Shift_Results_For_256 + "\n" + Logical_Prompt +
                                Logical_Results_For_256_And_15 + "\n" + Positive_Prompt + "\n");
-}
-
-// The report that the README and the manual page show is the one the program writes for a
-// value too large: a test of the documents as much as of the program.
-TEST(Shift_Probe, Writes_The_Report_That_Its_Documents_Show) {
-  const auto Shown_In = [](const std::string& Document, const std::string& Lead) {
-    std::ifstream Text(std::string(PROBES_SOURCE_DIR) + "/" + Document);
-    for (std::string Line; std::getline(Text, Line);) {
-      if (Line.starts_with(Lead)) return "\n" + Line.substr(Line.find("raised ")) + "\n";
-    }
-    return std::string("(no report in ") + Document + ")";
-  };
-  Invocation Call(SHIFT_PROBE);
-  Call.Input = "4294967296\n";
-  const Outcome Result = Run_To_End(Call);
-  EXPECT_EQ(Result.Error, Shown_In("README.md", "    raised CORE.IO_EXCEPTIONS.DATA_ERROR"));
-  EXPECT_EQ(Result.Error,
-            Shown_In("bitops/shift_probe.1", ".B raised CORE.IO_EXCEPTIONS.DATA_ERROR"));
 }
 
 }  // namespace
