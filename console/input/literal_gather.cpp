@@ -50,13 +50,6 @@ class Gatherer {
     return Took_Any;
   }
 
-  // The next character, or End_Of_Input, left in the stream.
-  int Peek() {
-    const int Character = Read();
-    Put_Back(Character);
-    return Character;
-  }
-
   // Looks at the next character and takes it when it is one of two; returns it or 0.
   char Take_Either(char First, char Second) {
     const bool Taken =
@@ -114,11 +107,6 @@ bool May_Continue_Digits(char Character) {
   Gatherer Gather(Input, Buffer);
   Gather.Take_Either('+', '-');
   if (!Gather.Take_Digit_Run(Is_Decimal_Digit{})) return;
-  // Most literals end with their digits: one look settles it.
-  const int After_Digits = Gather.Peek();
-  if (After_Digits != '#' && After_Digits != ':' && After_Digits != 'E' && After_Digits != 'e') {
-    return;
-  }
 
   if (const char Opening_Mark = Gather.Take_Either('#', ':')) {
     Gather.Take_Digit_Run(Is_Extended_Digit{});
