@@ -33,6 +33,7 @@ POSIX_ONLY(Short_Write, The_Rest_Follows_Whatever_Part_The_Stream_Took,
            "a write cut short under ptrace, x86-64 Linux only")
 POSIX_ONLY(Terminal, Dispatch_Probe_Shows_The_Worked_Example, No_Terminal)
 POSIX_ONLY(Terminal, Shift_Probe_Shows_The_Worked_Example, No_Terminal)
+POSIX_ONLY(Terminal, Each_Manual_Page_Shows_The_Screen_Of_Its_Dialogue, No_Terminal)
 POSIX_ONLY(Terminal, A_Typed_Literal_Is_Taken_At_The_Second_End_Of_Input_Key, No_Terminal)
 POSIX_ONLY(Signals, Each_Signal_Code_Stands_For_Its_Row, Signals)
 POSIX_ONLY(Signals, Signals_From_Other_Processes_Take_The_Default_Action, Signals)

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/document_reading.h"
 #include "support/program_run.h"
 #include "support/report_patterns.h"
 
@@ -16,8 +17,6 @@ using namespace Test_Support;
 const std::string P1 = First_Prompt;
 const std::string P2 = Second_Prompt;
 const std::string End_Of_Input_Key = "\x04";  // Ctrl-D
-
-using Dialogue_Steps = std::vector<std::pair<std::string, std::string>>;
 
 // Types each answer once its prompt is on the screen, and returns the screen at the end.
 Outcome Screen_Of(const char* Program, const Dialogue_Steps& Steps) {
@@ -71,6 +70,19 @@ TEST(Terminal, Shift_Probe_Shows_The_Worked_Example) {
                                "Enter a Positive value (Zero to Quit): 0\n"
                                "\n");
   EXPECT_EQ(Result.Exit_Status, 0);
+}
+
+// Each manual page's dialogue, typed at a terminal, gives the screen that the page shows.
+TEST(Terminal, Each_Manual_Page_Shows_The_Screen_Of_Its_Dialogue) {
+  for (const Manual_Page& Page : Manual_Pages()) {
+    SCOPED_TRACE(Page.Source);
+    const std::string Dialogue = Dialogue_Shown_In(Page);
+    const Dialogue_Steps Steps = Steps_In(Dialogue, Page);
+    ASSERT_FALSE(Steps.empty()) << "no dialogue shown";
+    const Outcome Result = Screen_Of(Page.Program.c_str(), Steps);
+    EXPECT_EQ(Result.Output, Dialogue);
+    EXPECT_EQ(Result.Exit_Status, 0);
+  }
 }
 
 // One press of the end-of-input key sends what was typed, a second ends the input: the

@@ -1,0 +1,123 @@
+#include "support/document_reading.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace Test_Support {
+
+namespace {
+
+// The roff escapes that the manual pages use, as the reader sees them.
+std::string Without_Roff_Escapes(const std::string& Line) {
+  static const std::pair<std::string, std::string> Escapes[] = {
+      {"\\(aq", "'"}, {"\\(rs", "\\"}, {"\\(lq", "\""}, {"\\(rq", "\""},
+      {"\\-", "-"},   {"\\e", "\\"},   {"\\&", ""},
+  };
+  std::string Text;
+  for (std::size_t At = 0; At < Line.size();) {
+    bool Replaced = false;
+    for (const auto& [Escape, Meaning] : Escapes) {
+      if (Line.compare(At, Escape.size(), Escape) == 0) {
+        Text += Meaning;
+        At += Escape.size();
+        Replaced = true;
+        break;
+      }
+    }
+    if (!Replaced) Text += Line[At++];
+  }
+  return Text;
+}
+
+std::vector<std::string> Lines_Of(const std::string& Text) {
+  std::vector<std::string> Lines;
+  std::istringstream Stream(Text);
+  for (std::string Line; std::getline(Stream, Line);) Lines.push_back(Line);
+  return Lines;
+}
+
+// The prompt that `Line` starts with, or null.
+const std::string* Prompt_Of(const std::string& Line, const Manual_Page& Page) {
+  for (const std::string& Prompt : Page.Prompts) {
+    if (Line.starts_with(Prompt)) return &Prompt;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+std::string Source_File(const std::string& Name) {
+  std::ifstream File(std::string(PROBES_SOURCE_DIR) + "/" + Name, std::ios::binary);
+  std::ostringstream Text;
+  Text << File.rdbuf();
+  return Text.str();
+}
+
+std::vector<Manual_Page> Manual_Pages() {
+  return {
+      {"bitops/shift_probe.1",
+       "shift_probe",
+       SHIFT_PROBE,
+       {"Enter a Positive value (Zero to Quit): ", "Enter an unsigned number for logical ops: "}},
+      {"dispatch/dispatch_probe.1",
+       "dispatch_probe",
+       DISPATCH_PROBE,
+       {"Enter First Integer Value:  ", "Enter Second Integer Value:  "}},
+  };
+}
+
+std::string Dialogue_Shown_In(const Manual_Page& Page) {
+  std::string Dialogue;
+  bool After_Lead = false;
+  bool Inside = false;
+  for (const std::string& Line : Lines_Of(Source_File(Page.Source))) {
+    if (Line == "At a terminal the dialogue reads:") {
+      After_Lead = true;
+    } else if (After_Lead && Line == ".nf") {
+      Inside = true;
+    } else if (Inside && Line == ".fi") {
+      break;
+    } else if (Inside) {
+      Dialogue += Without_Roff_Escapes(Line) + "\n";
+    }
+  }
+  return Dialogue;
+}
+
+Dialogue_Steps Steps_In(const std::string& Dialogue, const Manual_Page& Page) {
+  Dialogue_Steps Steps;
+  for (const std::string& Line : Lines_Of(Dialogue)) {
+    if (const std::string* Prompt = Prompt_Of(Line, Page)) {
+      Steps.emplace_back(*Prompt, Line.substr(Prompt->size()));
+    }
+  }
+  return Steps;
+}
+
+std::string Without_Echo(const std::string& Dialogue, const Manual_Page& Page) {
+  std::string Written;
+  for (const std::string& Line : Lines_Of(Dialogue)) {
+    const std::string* Prompt = Prompt_Of(Line, Page);
+    Written += Prompt ? *Prompt : Line + "\n";
+  }
+  return Written;
+}
+
+std::vector<std::string> Examples_In(const Manual_Page& Page) {
+  std::vector<std::string> Examples;
+  bool Inside = false;
+  for (const std::string& Line : Lines_Of(Source_File(Page.Source))) {
+    if (Line.starts_with(".SH")) {
+      Inside = Line == ".SH EXAMPLES";
+    } else if (Inside && Line.starts_with(".B ")) {
+      std::string Command = Line.substr(3);
+      if (Command.size() >= 2 && Command.front() == '"' && Command.back() == '"') {
+        Command = Command.substr(1, Command.size() - 2);
+      }
+      Examples.push_back(Without_Roff_Escapes(Command));
+    }
+  }
+  return Examples;
+}
+
+}  // namespace Test_Support
