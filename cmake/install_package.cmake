@@ -14,18 +14,27 @@ set(probes_development_package libconsole-dev)
 install(TARGETS dispatch_probe shift_probe RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
   COMPONENT programs)
 
-install(TARGETS console console_heap_hooks EXPORT Console_Targets
+install(TARGETS console EXPORT Console_Targets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development
-  OBJECTS DESTINATION ${CMAKE_INSTALL_LIBDIR}/console COMPONENT development
   INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+# The heap-hooks object under one name whatever the build type (an exported object library
+# would sit under objects-<build type>); ConsoleConfig.cmake imports it as Console::heap_hooks.
+set(probes_heap_hooks_object
+    ${CMAKE_INSTALL_LIBDIR}/console/heap_hooks${CMAKE_CXX_OUTPUT_EXTENSION})
+get_filename_component(probes_heap_hooks_name ${probes_heap_hooks_object} NAME)
+install(FILES $<TARGET_OBJECTS:console_heap_hooks> DESTINATION ${CMAKE_INSTALL_LIBDIR}/console
+  RENAME ${probes_heap_hooks_name} COMPONENT development)
 install(DIRECTORY console/include/console DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}
   COMPONENT development)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/console/include/console/version.h
+  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/console COMPONENT development)
 install(EXPORT Console_Targets NAMESPACE Console:: DESTINATION ${console_package_folder}
   FILE ConsoleTargets.cmake COMPONENT development)
 
 configure_package_config_file(cmake/ConsoleConfig.cmake.in
   ${CMAKE_CURRENT_BINARY_DIR}/ConsoleConfig.cmake
-  INSTALL_DESTINATION ${console_package_folder})
+  INSTALL_DESTINATION ${console_package_folder}
+  PATH_VARS probes_heap_hooks_object)
 write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/ConsoleConfigVersion.cmake
   COMPATIBILITY SameMajorVersion)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/ConsoleConfig.cmake
@@ -36,13 +45,9 @@ install(FILES ${CMAKE_CURRENT_BINARY_DIR}/ConsoleConfig.cmake
 # files land (/usr from the package, a folder of dpkg -x or cmake --install --prefix).
 file(RELATIVE_PATH probes_pc_to_prefix ${CMAKE_INSTALL_FULL_LIBDIR}/pkgconfig
      ${CMAKE_INSTALL_PREFIX})
-set(probes_heap_hooks_object
-    ${CMAKE_INSTALL_LIBDIR}/console/objects-$<CONFIG>/console_heap_hooks/heap/heap_operator_new.cpp${CMAKE_CXX_OUTPUT_EXTENSION})
-configure_file(packaging/console.pc.in ${CMAKE_CURRENT_BINARY_DIR}/console.pc.in @ONLY)
-file(GENERATE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/console-$<CONFIG>.pc
-     INPUT ${CMAKE_CURRENT_BINARY_DIR}/console.pc.in)
-install(FILES ${CMAKE_CURRENT_BINARY_DIR}/console-$<CONFIG>.pc
-  DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig RENAME console.pc COMPONENT development)
+configure_file(packaging/console.pc.in ${CMAKE_CURRENT_BINARY_DIR}/console.pc @ONLY)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/console.pc
+  DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT development)
 
 if(NOT WIN32)
   # Manual pages and changelogs compressed as Debian keeps them: gzip -9, with no name or

@@ -1,0 +1,38 @@
+# Configures the sources with a relative library folder, as a packager passes it
+# (-DCMAKE_INSTALL_LIBDIR=lib64), installs the development files into a fresh prefix, and
+# checks that they land under PREFIX/lib64 and that the pkg-config file says so.
+# Run by CTest with -D SOURCE_DIR, WORK_DIR, CMAKE_GENERATOR, CXX_COMPILER, CXX_FLAGS,
+# LINKER_FLAGS and BUILD_TYPE.
+file(REMOVE_RECURSE ${WORK_DIR})
+set(build ${WORK_DIR}/build)
+set(prefix ${WORK_DIR}/prefix)
+
+function(run_or_fail)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${ARGN}\nfailed (${status}):\n${out}\n${err}")
+  endif()
+endfunction()
+
+run_or_fail(${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${build} -G ${CMAKE_GENERATOR}
+  -D CMAKE_CXX_COMPILER=${CXX_COMPILER} -D CMAKE_BUILD_TYPE=${BUILD_TYPE}
+  "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}" "-DCMAKE_EXE_LINKER_FLAGS=${LINKER_FLAGS}"
+  -D PROBES_BUILD_TESTS=OFF -D CMAKE_INSTALL_LIBDIR=lib64)
+run_or_fail(${CMAKE_COMMAND} --build ${build}
+  --target console console_heap_hooks probes_compressed_documents)
+run_or_fail(${CMAKE_COMMAND} --install ${build} --prefix ${prefix} --component development)
+
+foreach(installed lib64/libconsole.a lib64/console/heap_hooks.o lib64/pkgconfig/console.pc
+        lib64/cmake/Console/ConsoleConfig.cmake include/console/version.h)
+  if(NOT EXISTS ${prefix}/${installed})
+    message(FATAL_ERROR "not installed: ${installed}")
+  endif()
+endforeach()
+file(GLOB_RECURSE in_the_build_folder ${build}/lib64/*)
+if(in_the_build_folder)
+  message(FATAL_ERROR "installed under the build folder: ${in_the_build_folder}")
+endif()
+file(STRINGS ${prefix}/lib64/pkgconfig/console.pc libdir REGEX "^libdir=")
+if(NOT libdir STREQUAL "libdir=\${prefix}/lib64")
+  message(FATAL_ERROR "console.pc names another library folder: ${libdir}")
+endif()
