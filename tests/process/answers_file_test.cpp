@@ -1,5 +1,6 @@
 // Two programs that take their answers from one file in turn, as `{ first; second; } <
-// answers` runs them: each leaves the other's answers in the file.
+// answers` runs them: each leaves the other's answers in the file. From one pipe, the first
+// takes what it read.
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -55,6 +56,28 @@ TEST(Answers_File, Two_Programs_Share_One_Answers_File) {
     EXPECT_EQ(Second_Result.Output, Each.Second_Output);
     EXPECT_EQ(Second_Result.Exit_Status, 0) << Second_Result.Error;
   }
+}
+
+// From a pipe nothing can be given back: the first program takes what one read of 4 KiB
+// brought, and the second starts right after it.
+TEST(Answers_File, From_One_Pipe_The_First_Program_Takes_One_Read_Of_4_KiB) {
+  const std::string First_Read = "0\n" + std::string(4093, ' ') + "7";
+  const Answers_File Answers(First_Read + "3 4 9\n", Input_Kind::Pipe);
+
+  Invocation First(SHIFT_PROBE);
+  First.Input_As = Input_Kind::Descriptor;
+  First.Input_Descriptor = Answers.Descriptor();
+  const Outcome First_Result = Run_To_End(First);
+  EXPECT_EQ(First_Result.Output, Positive_Prompt + "\n");
+  EXPECT_EQ(First_Result.Exit_Status, 0) << First_Result.Error;
+
+  Invocation Second(DISPATCH_PROBE);
+  Second.Input_As = Input_Kind::Descriptor;
+  Second.Input_Descriptor = Answers.Descriptor();
+  const Outcome Second_Result = Run_To_End(Second);
+  EXPECT_EQ(Second_Result.Output,
+            First_Prompt + "\n" + Second_Prompt + D1_Text + "\n" + First_Prompt + "\n");
+  EXPECT_EQ(Second_Result.Exit_Status, 0) << Second_Result.Error;
 }
 
 }  // namespace

@@ -59,6 +59,8 @@ struct Literal_Case {
 
 const std::string Zeros_254(254, '0');
 const std::string Zeros_255(255, '0');
+// Blanks that leave six characters of a full first buffer (4096) to the literal after them.
+const std::string Blanks_4090(4090, ' ');
 
 const Literal_Case Literal_Cases[] = {
     {"42\n", 42, 42, "\n"},
@@ -136,6 +138,9 @@ const Literal_Case Literal_Cases[] = {
     {"\f5\n", Converted, Converted, "\f5\n"},
     {"\v5\n", Converted, Converted, "\v5\n"},
     {"99999999999999999999\n", Converted, Converted, "\n"},
+    // A literal that runs on past the end of a full buffer, and one that ends with it.
+    {Blanks_4090 + "123456789\n", 123456789, 123456789, "\n"},
+    {Blanks_4090 + "123456", 123456, 123456, ""},
 };
 
 std::string Message_Pattern(Failure_Case Case, const Console::Source_Place& Declared_At) {
@@ -173,6 +178,23 @@ TEST(Number_Input, Reads_Each_Literal_And_Leaves_The_Rest) {
                                        Piece_Size, &Get_Unsigned);
     }
   }
+}
+
+// A message keeps its first 200 characters, however long the name of the file that declares
+// the reader: the place of the conversion, " instantiated at ", then what fits of the name.
+TEST(Number_Input, A_Long_Declaration_Place_Is_Cut_With_The_Message) {
+  const std::string Name = std::string(250, 'n') + ".cpp";
+  const std::string Path = "/some/folder/" + Name;
+  String_Source Source("4294967296\n");
+  Input_Stream Stream(Source);
+  Input_File File{Stream, false, true};
+  Console::Unsigned_32 Item = 0;
+  const std::string Kept = std::string(166, 'n');  // 200 less the place and the joint
+  EXPECT_TRUE(Raises(
+      [&] {
+        Console::Get_Number(File, Item, {Path.c_str(), 7});
+      },
+      DATA_ERROR, "number_get\\.cpp:[0-9]{2} instantiated at " + Kept));
 }
 
 TEST(Number_Input, Form_Feed_Is_A_Page_Mark_Only_In_A_Regular_File) {

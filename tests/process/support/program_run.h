@@ -125,11 +125,12 @@ class Child {
   Outcome Collected_;
 };
 
-/// A regular file that the test holds open, to be the standard input of several programs in
-/// turn (Input_Kind::Descriptor): they share its position, as `{ a; b; } < file` does.
+/// A regular file (or a pipe that holds `Content`, its writing end closed) that the test holds
+/// open, to be the standard input of several programs in turn (Input_Kind::Descriptor): they
+/// share its position, as `{ a; b; } < file` (or `... | { a; b; }`) does.
 class Answers_File {
  public:
-  explicit Answers_File(const std::string& Content);
+  explicit Answers_File(const std::string& Content, Input_Kind As = Input_Kind::Regular_File);
   ~Answers_File();
   Answers_File(const Answers_File&) = delete;
   Answers_File& operator=(const Answers_File&) = delete;

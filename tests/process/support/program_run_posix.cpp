@@ -322,7 +322,19 @@ Outcome Run_To_End(const Invocation& Call) {
   return Running.Finish();
 }
 
-Answers_File::Answers_File(const std::string& Content) {
+Answers_File::Answers_File(const std::string& Content, Input_Kind As) {
+  if (As == Input_Kind::Pipe) {
+    int Ends[2];
+    if (::pipe2(Ends, O_CLOEXEC) != 0) Fail("pipe");
+    // Linux pipes hold 64 KiB: the write does not wait for a reader.
+    if (Content.size() > 65536) Fail("answers too long for a pipe");
+    if (::write(Ends[1], Content.data(), Content.size()) != static_cast<ssize_t>(Content.size())) {
+      Fail("write");
+    }
+    ::close(Ends[1]);
+    Descriptor_ = Ends[0];
+    return;
+  }
   const std::string Name = Temporary_File_With(Content);
   Descriptor_ = Open_Before_Fork(Name.c_str(), O_RDONLY);
   ::unlink(Name.c_str());

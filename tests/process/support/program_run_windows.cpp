@@ -320,7 +320,24 @@ Outcome Run_To_End(const Invocation& Call) {
   return Running.Finish();
 }
 
-Answers_File::Answers_File(const std::string& Content) {
+Answers_File::Answers_File(const std::string& Content, Input_Kind As) {
+  if (As == Input_Kind::Pipe) {
+    HANDLE Read_End = nullptr;
+    HANDLE Write_End = nullptr;
+    // Room for all of it, so that the write does not wait for a reader.
+    if (!::CreatePipe(&Read_End, &Write_End, nullptr, static_cast<DWORD>(Content.size() + 4096))) {
+      Fail("pipe");
+    }
+    DWORD Written = 0;
+    if (!::WriteFile(Write_End, Content.data(), static_cast<DWORD>(Content.size()), &Written,
+                     nullptr) ||
+        Written != Content.size()) {
+      Fail("write");
+    }
+    ::CloseHandle(Write_End);
+    Descriptor_ = Descriptor_Of(Read_End);
+    return;
+  }
   const std::string Name = Temporary_File_With(Content);
   HANDLE File = ::CreateFileA(Name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE,
                               nullptr, OPEN_EXISTING, FILE_FLAG_DELETE_ON_CLOSE, nullptr);
