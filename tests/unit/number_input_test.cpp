@@ -125,6 +125,7 @@ const Literal_Case Literal_Cases[] = {
     {"16#100000000#\n", Converted, Converted, "\n"},
     {"2#1#E31\n", Converted, 2147483648, "\n"},
     {"2#1#E32\n", Converted, Converted, "\n"},
+    {"15#1A20DCD8#E1\n", Converted, 4294967295, "\n"},  // 4294967295 reached by the exponent
     {"16:F#\n", Converted, Converted, "#\n"},
     {"+-5\n", Converted, Converted, "-5\n"},
     {"7\r\n", 7, 7, "\r\n"},
