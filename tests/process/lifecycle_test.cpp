@@ -124,6 +124,27 @@ TEST(Ending, A_Fault_In_Or_After_The_Report_Ends_The_Run_At_Once) {
   }
 }
 
+// However the run ends, standard input gives back what it read ahead: a second program on
+// the same answers file gets the rest.
+TEST(Ending, Every_Ending_Gives_Back_The_Input_Read_Ahead) {
+  for (const std::string Ending : {"", "empty-message", "null-dereference", "fault-in-report",
+                                   "fault-at-exit", "fault-at-exit-after-report"}) {
+    SCOPED_TRACE("ending: " + Ending);
+    const Answers_File Answers("5 0\n");
+    Invocation First(CONSOLE_TEST_PROGRAM, {"read-then-" + Ending});
+    First.Input_As = Input_Kind::Descriptor;
+    First.Input_Descriptor = Answers.Descriptor();
+    (void)Run_To_End(First);
+
+    Invocation Second(SHIFT_PROBE);
+    Second.Input_As = Input_Kind::Descriptor;
+    Second.Input_Descriptor = Answers.Descriptor();
+    const Outcome Result = Run_To_End(Second);
+    EXPECT_EQ(Result.Output, Positive_Prompt + "\n");
+    EXPECT_EQ(Result.Exit_Status, 0) << Result.Error;
+  }
+}
+
 TEST(Ending, A_Cxx_Exception_That_Is_No_Failure_Is_A_Program_Error) {
   for (const std::string Scenario : {"throws", "finalizer-throws"}) {
     SCOPED_TRACE(Scenario);

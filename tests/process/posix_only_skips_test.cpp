@@ -31,6 +31,8 @@ constexpr const char* No_Single_Step =
 POSIX_ONLY(Fault_Sweep, Every_Instruction_Ends_With_Status_1_And_A_Report, No_Single_Step)
 POSIX_ONLY(Short_Write, The_Rest_Follows_Whatever_Part_The_Stream_Took,
            "a write cut short under ptrace, x86-64 Linux only")
+POSIX_ONLY(System_Calls, Input_Is_Given_Back_Once_To_A_File_And_Never_To_A_Pipe,
+           "system calls counted under ptrace, x86-64 Linux only")
 POSIX_ONLY(Terminal, Dispatch_Probe_Shows_The_Worked_Example, No_Terminal)
 POSIX_ONLY(Terminal, Shift_Probe_Shows_The_Worked_Example, No_Terminal)
 POSIX_ONLY(Terminal, Each_Manual_Page_Shows_The_Screen_Of_Its_Dialogue, No_Terminal)

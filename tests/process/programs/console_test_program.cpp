@@ -21,6 +21,9 @@ namespace {
 using namespace Console;
 
 std::string_view Scenario;
+// A scenario named "read-then-NAME" reads a number from standard input before NAME runs.
+constexpr std::string_view Read_First_Prefix = "read-then-";
+bool Reads_First = false;
 int Scenario_Argument_Count = 0;
 char** Scenario_Arguments = nullptr;
 int Finalizer_Failures_Left = 1;
@@ -112,6 +115,10 @@ void Elaborate() {
 
 void Main() {
   Put("open line");
+  if (Reads_First) {
+    Integer Answer = 0;
+    Get(Answer);
+  }
   if (Scenario == "empty-message") Raise_Exception(CONSTRAINT_ERROR, "");
   if (Scenario == "long-message") Raise_Exception(PROGRAM_ERROR, std::string(250, 'm'));
   if (Scenario == "location-197") Raise_With_Location(CONSTRAINT_ERROR, std::string(197, 'f'), 7);
@@ -171,6 +178,8 @@ void Main() {
 
 int main(int Argument_Count, char** Arguments) {
   if (Argument_Count > 1) Scenario = Arguments[1];
+  Reads_First = Scenario.starts_with(Read_First_Prefix);
+  if (Reads_First) Scenario.remove_prefix(Read_First_Prefix.size());
   Scenario_Argument_Count = Argument_Count;
   Scenario_Arguments = Arguments;
   // A run that would go on for ever ends by the clock instead.
