@@ -1,19 +1,36 @@
 #!/usr/bin/env python3
-"""Mutation run: how many one-change mutants of the product sources the suite notices.
+"""Mutation run: how many one-change mutants of the product sources the tests notice.
 
-Samples COUNT mutants with SEED from the runtime, the class pair and the bit operations
-(relational, arithmetic and logical operators changed, integer constants moved by one,
-conditions negated, statements deleted, returned truth values swapped), and for each one
-builds the sanitize preset in a copy of the tree, runs the whole suite, and puts the source
-back. Prints each file's score (mutants the suite failed on, of those that built) and every
-mutant that lived. The same seed and count on the same sources give the same mutants.
+Makes every one-change mutant of the given sources (relational, arithmetic and logical
+operators changed, integer constants moved by one, conditions negated, statements deleted,
+returned truth values swapped), or a sample of them, and puts each through these checks in
+turn until one fails:
 
-Usage: tests/mutation/run.py [--seed N] [--count N] [--work DIR] [--preset NAME]
-It takes minutes per dozen mutants; run it by hand or from a scheduled job.
+  1. the suite of the `default` build, the programs as shipped (the fault sweep last);
+  2. the suite of the `sanitize` build, AddressSanitizer and UndefinedBehaviorSanitizer;
+  3. for a facility that has a libFuzzer target, that target run from its corpus for a few
+     seconds (`fuzz` build): the fuzz models count as tests.
+
+A check runs only if its build compiles the mutant into code other than the sources' own
+(the objects are compared without their debug information). A mutant that no build here
+compiles differently, such as a branch for another processor, or a change that the compiler
+folds back to the same code, is counted apart and listed. Several mutants run side by side,
+each in a copy of the tree of its own, built incrementally.
+
+Prints each file's score (mutants killed, of those that built and changed the code), what
+killed them, and every mutant that lived. The same sources, paths, seed and sample size give
+the same mutants.
+
+Usage: tests/mutation/run.py [PATH ...] [--sample N] [--seed N] [--jobs N] [--work DIR]
+PATH is a product file or folder (default: the runtime, the class pair and the bit
+operations). Run it by hand or from a scheduled job; see the README for its duration.
 """
 
 import argparse
 import collections
+import concurrent.futures
+import hashlib
+import os
 import pathlib
 import random
 import re
@@ -21,9 +38,21 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import threading
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 PRODUCT = ("console/", "dispatch/", "bitops/")
+
+# The fuzz target that models a facility, by the start of its sources' paths.
+FUZZ_TARGETS = [
+    ("console/input/", "number_readers"),
+    ("console/output/unsigned_image", "unsigned_image"),
+    ("console/heap/", "heap_allowance"),
+]
+
+# Tests that cannot notice a mutant: both of the checkouts they compare hold it.
+NOT_FOR_MUTANTS = "^Build\\.Two_Checkouts_Build_Identical_Programs$"
+SLOWEST = "^Fault_Sweep\\."
 
 # (kind, pattern, replacement); a pattern's every match on a line is one candidate.
 OPERATOR_CHANGES = [
@@ -77,72 +106,217 @@ def candidates(path):
                                  "if (!(" + condition.group(1) + "))", 1)
             found.append(Mutant(path, number, "negated condition", line, after))
         if STATEMENT.match(code) and not NOT_A_STATEMENT.match(code):
-            found.append(Mutant(path, number, "deleted statement", line, ""))
+            # The line stays, empty, so that every location text below it keeps its line.
+            found.append(Mutant(path, number, "deleted statement", line, "\n"))
     return found
 
 
-def run(command, cwd, log):
-    with open(log, "ab") as out:
-        return subprocess.run(command, cwd=cwd, stdout=out, stderr=subprocess.STDOUT).returncode
+def fuzz_target(path):
+    return next((target for start, target in FUZZ_TARGETS if path.startswith(start)), None)
 
 
-def main():
-    options = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    options.add_argument("--seed", type=int, default=1)
-    options.add_argument("--count", type=int, default=40)
-    options.add_argument("--work", help="folder for the copy of the tree (default: temporary)")
-    options.add_argument("--preset", default="sanitize")
-    arguments = options.parse_args()
+class Build:
+    """One preset's build folder in a worker's tree, and the code it compiled unmutated."""
 
-    tracked = subprocess.run(["git", "ls-files"], cwd=ROOT, capture_output=True, text=True,
-                             check=True).stdout.split()
-    # The Windows layer is not built here, so no mutant of it could fail the suite.
-    sources = sorted(p for p in tracked if p.startswith(PRODUCT) and p.endswith((".cpp", ".h"))
-                     and "/windows/" not in p)
-    pool = [m for path in sources for m in candidates(path)]
-    sample = random.Random(arguments.seed).sample(pool, min(arguments.count, len(pool)))
+    def __init__(self, tree, preset, log, jobs):
+        self.tree, self.preset, self.log, self.jobs = tree, preset, log, jobs
+        self.folder = tree / "build" / preset
+        self.code = None  # object file: digest of everything in it but debug information
 
-    work = pathlib.Path(arguments.work or tempfile.mkdtemp(prefix="mutation_"))
-    tree = work / "tree"
-    if tree.exists():
-        shutil.rmtree(tree)
-    for path in tracked:
-        (tree / path).parent.mkdir(parents=True, exist_ok=True)
-        shutil.copy2(ROOT / path, tree / path)
-    log = work / "log.txt"
-    build = ["cmake", "--build", "--preset", arguments.preset]
-    suite = ["ctest", "--preset", arguments.preset, "--timeout", "120", "--stop-on-failure"]
-    if run(["cmake", "--preset", arguments.preset], tree, log) or run(build, tree, log) \
-            or run(suite, tree, log):
-        sys.exit(f"the suite does not pass on the sources as they are; see {log}")
+    def run(self, command):
+        with open(self.log, "ab") as out:
+            return subprocess.run(command, cwd=self.tree, stdout=out,
+                                  stderr=subprocess.STDOUT).returncode == 0
 
-    print(f"{len(sample)} mutants of {len(pool)}, seed {arguments.seed}, preset "
-          f"{arguments.preset}; log in {log}", flush=True)
-    scores = collections.defaultdict(lambda: [0, 0])  # file: [killed, built]
-    living = []
-    for index, mutant in enumerate(sample, 1):
-        target = tree / mutant.file
+    def configure(self):
+        return self.run(["cmake", "--preset", self.preset])
+
+    def build(self, target=None):
+        command = ["cmake", "--build", str(self.folder), "-j", str(self.jobs)]
+        return self.run(command + (["--target", target] if target else []))
+
+    def objects(self):
+        return {str(path): path.stat().st_mtime_ns for path in self.folder.rglob("*.o")}
+
+    def digest(self, path):
+        stripped = path + ".code"
+        subprocess.run(["objcopy", "--strip-debug", path, stripped], check=True)
+        digest = hashlib.sha256(pathlib.Path(stripped).read_bytes()).hexdigest()
+        os.remove(stripped)
+        return digest
+
+    def remember_code(self):
+        self.code = {path: self.digest(path) for path in self.objects()}
+
+    def build_changes_code(self, target=None):
+        """Builds; None if it fails, else whether any object's code differs from its own."""
+        before = self.objects()
+        if not self.build(target):
+            return None
+        changed = False
+        for path, stamp in self.objects().items():
+            if before.get(path) != stamp and self.digest(path) != self.code.get(path):
+                changed = True
+        return changed
+
+    def suite(self, jobs, selection):
+        return self.run(["ctest", "--test-dir", str(self.folder), "--timeout", "180",
+                         "--stop-on-failure", "-j", str(jobs), "-E", NOT_FOR_MUTANTS]
+                        + selection)
+
+
+class Worker:
+    """A copy of the tree with its own builds, taking one mutant at a time."""
+
+    def __init__(self, number, work, tracked, options):
+        self.tree = work / f"tree{number}"
+        self.log = work / f"log{number}.txt"
+        self.options = options
+        if self.tree.exists():
+            shutil.rmtree(self.tree)
+        for path in tracked:
+            (self.tree / path).parent.mkdir(parents=True, exist_ok=True)
+            shutil.copy2(ROOT / path, self.tree / path)
+        # Side by side, the builds share the cores (and the memory that compiling takes).
+        jobs = max(2, (os.cpu_count() or 4) // options.jobs)
+        self.default = Build(self.tree, "default", self.log, jobs)
+        self.sanitize = Build(self.tree, "sanitize", self.log, jobs)
+        self.fuzz = Build(self.tree, "fuzz", self.log, jobs)
+
+    def prepare(self):
+        """Builds and remembers the unmutated code; the suites must pass on it."""
+        for build in (self.default, self.sanitize):
+            if not (build.configure() and build.build() and build.suite(self.options.test_jobs, [])):
+                return f"the {build.preset} suite does not pass on the sources as they are"
+            build.remember_code()
+        if not (self.fuzz.configure() and self.fuzz.build()):
+            return "the fuzz targets do not build"
+        self.fuzz.remember_code()
+        for _, target in FUZZ_TARGETS:
+            if self.fuzz_fails(target):
+                return f"the fuzz target {target} fails on the sources as they are"
+        return None
+
+    def fuzz_fails(self, target):
+        corpus = ROOT / "tests" / "fuzz" / "corpus" / target
+        dictionary = ROOT / "tests" / "fuzz" / f"{target}.dict"
+        found = tempfile.mkdtemp(prefix="found_", dir=self.tree)
+        command = [str(self.fuzz.folder / "tests" / "fuzz" / f"{target}_fuzz"),
+                   f"-max_total_time={self.options.fuzz_seconds}",
+                   f"-artifact_prefix={found}/", found, str(corpus)]
+        if dictionary.exists():
+            command.insert(1, f"-dict={dictionary}")
+        passed = self.fuzz.run(command)
+        shutil.rmtree(found)
+        return not passed
+
+    def outcome(self, mutant):
+        """What the checks make of the mutant in the tree: (outcome, the check that killed it)."""
+        jobs = self.options.test_jobs
+        built = False
+        changed = self.default.build_changes_code()
+        if changed is not None:
+            built = True
+            if changed and not (self.default.suite(jobs, ["-E", SLOWEST])
+                                and self.default.suite(jobs, ["-R", SLOWEST])):
+                return "killed", "default suite"
+        changed_sanitized = self.sanitize.build_changes_code()
+        if changed_sanitized is not None:
+            built = True
+            if changed_sanitized and not self.sanitize.suite(jobs, []):
+                return "killed", "sanitize suite"
+        target = fuzz_target(mutant.file)
+        changed_fuzzed = False
+        if target:
+            changed_fuzzed = self.fuzz.build_changes_code(f"{target}_fuzz")
+            if changed_fuzzed and self.fuzz_fails(target):
+                return "killed", "fuzz target"
+        if not built:
+            return "did not build", None
+        if not (changed or changed_sanitized or changed_fuzzed):
+            return "unchanged code", None
+        return "LIVES", None
+
+    def take(self, mutant):
+        target = self.tree / mutant.file
         original = target.read_text()
         lines = original.splitlines(keepends=True)
         lines[mutant.line] = mutant.after
         target.write_text("".join(lines))
         try:
-            if run(build, tree, log):
-                outcome = "did not build"
-            else:
-                scores[mutant.file][1] += 1
-                if run(suite, tree, log):
-                    scores[mutant.file][0] += 1
-                    outcome = "killed"
-                else:
-                    outcome = "LIVES"
-                    living.append(mutant)
+            return self.outcome(mutant)
         finally:
             target.write_text(original)
-        print(f"[{index}/{len(sample)}] {outcome}: {mutant.file}:{mutant.line + 1} "
-              f"{mutant.kind}", flush=True)
-    run(build, tree, log)
 
+
+def main():
+    options = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    options.add_argument("paths", nargs="*", default=list(PRODUCT))
+    options.add_argument("--sample", type=int, help="draw this many mutants instead of all")
+    options.add_argument("--seed", type=int, default=1)
+    options.add_argument("--jobs", type=int, default=max(1, (os.cpu_count() or 4) // 4),
+                         help="mutants side by side (default: a quarter of the cores)")
+    options.add_argument("--test-jobs", type=int, default=4, help="tests side by side per mutant")
+    options.add_argument("--fuzz-seconds", type=int, default=5)
+    options.add_argument("--work", help="folder for the copies of the tree (default: temporary)")
+    arguments = options.parse_args()
+
+    tracked = subprocess.run(["git", "ls-files"], cwd=ROOT, capture_output=True, text=True,
+                             check=True).stdout.split()
+    chosen = tuple(p.rstrip("/") for p in arguments.paths)
+    # The Windows layer is not built here, so no mutant of it could fail the suite.
+    sources = sorted(p for p in tracked if p.startswith(PRODUCT) and p.endswith((".cpp", ".h"))
+                     and "/windows/" not in p
+                     and any(p == c or p.startswith(c + "/") for c in chosen))
+    pool = [m for path in sources for m in candidates(path)]
+    mutants = pool
+    if arguments.sample is not None:
+        mutants = random.Random(arguments.seed).sample(pool, min(arguments.sample, len(pool)))
+
+    work = pathlib.Path(arguments.work or tempfile.mkdtemp(prefix="mutation_"))
+    work.mkdir(parents=True, exist_ok=True)
+    jobs = max(1, min(arguments.jobs, len(mutants)))
+    workers = [Worker(n, work, tracked, arguments) for n in range(jobs)]
+    print(f"{len(mutants)} mutants of {len(pool)} in {', '.join(chosen)}; {jobs} side by side; "
+          f"logs in {work}", flush=True)
+    with concurrent.futures.ThreadPoolExecutor(jobs) as pool_of_workers:
+        for problem in pool_of_workers.map(Worker.prepare, workers):
+            if problem:
+                sys.exit(f"{problem}; see the logs in {work}")
+
+    idle = list(workers)
+    lock = threading.Lock()
+    results = [None] * len(mutants)
+    done = [0]
+
+    def take(index):
+        with lock:
+            worker = idle.pop()
+        try:
+            results[index] = worker.take(mutants[index])
+        finally:
+            with lock:
+                idle.append(worker)
+                done[0] += 1
+                mutant = mutants[index]
+                outcome, check = results[index] or ("failed to run", None)
+                print(f"[{done[0]}/{len(mutants)}] {outcome}{f' ({check})' if check else ''}: "
+                      f"{mutant.file}:{mutant.line + 1} {mutant.kind}", flush=True)
+
+    with concurrent.futures.ThreadPoolExecutor(jobs) as pool_of_workers:
+        list(pool_of_workers.map(take, range(len(mutants))))
+
+    report(mutants, results)
+
+
+def report(mutants, results):
+    scores = collections.defaultdict(lambda: [0, 0])  # file: [killed, built and changed]
+    counts = collections.Counter(outcome for outcome, _ in results)
+    checks = collections.Counter(check for _, check in results if check)
+    for mutant, (outcome, _) in zip(mutants, results):
+        if outcome in ("killed", "LIVES"):
+            scores[mutant.file][1] += 1
+            scores[mutant.file][0] += outcome == "killed"
     print("\nfile                                              killed/built")
     for path in sorted(scores):
         killed, built = scores[path]
@@ -152,9 +326,13 @@ def main():
     if total_built:
         print(f"{'all':50} {total_killed:3}/{total_built}  score "
               f"{total_killed / total_built:.2f}")
-    for mutant in living:
-        print(f"\nlives: {mutant.file}:{mutant.line + 1} ({mutant.kind})\n"
-              f"  - {mutant.before.strip()}\n  + {mutant.after.strip() or '(deleted)'}")
+    print("\n" + ", ".join(f"{count} {outcome}" for outcome, count in sorted(counts.items())))
+    print("killed by: " + ", ".join(f"{check} {count}" for check, count in checks.most_common()))
+    for title, wanted in (("unchanged code", "unchanged code"), ("lives", "LIVES")):
+        for mutant, (outcome, _) in zip(mutants, results):
+            if outcome == wanted:
+                print(f"\n{title}: {mutant.file}:{mutant.line + 1} ({mutant.kind})\n"
+                      f"  - {mutant.before.strip()}\n  + {mutant.after.strip() or '(deleted)'}")
 
 
 if __name__ == "__main__":
