@@ -73,6 +73,9 @@ TEST(Lifecycle, Reports_Failures_Exactly) {
       // The report path's finalization fails: its failure replaces the one reported.
       {"finalizer-fails-on-report-path",
        "\nraised PROGRAM_ERROR : exception STORAGE_ERROR raised during finalization\n"},
+      // A kind of the program's own with a name of 250 characters: the message is cut at 200.
+      {"finalizer-fails-with-a-long-name",
+       "\nraised PROGRAM_ERROR : exception " + std::string(190, 'n') + "\n"},
   };
   for (const Case& Each : Cases) {
     SCOPED_TRACE(Each.Scenario);

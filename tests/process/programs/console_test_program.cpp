@@ -56,6 +56,9 @@ alignas(4096) unsigned char Data_Pages[2 * 4096];
 
 // A kind whose name lies in memory that cannot be read: writing its report faults.
 const Failure_Kind Unreadable_Kind{reinterpret_cast<const char*>(16)};
+// A kind of the program's own whose name is longer than any message.
+const std::string Long_Name(250, 'n');
+const Failure_Kind Long_Named_Kind{Long_Name.c_str()};
 
 [[noreturn]] void Fault_At_Exit() {
   Kept_Value = Read_Through(nullptr);
@@ -94,6 +97,7 @@ void Failing_Finalizer() {
   // Every time: a failure whose name cannot be read, so that the message of finalization's
   // failure faults, and the report's finalization must not run the finalizer again.
   if (Scenario == "finalizer-fails-unreadably") Raise_Exception(Unreadable_Kind, "");
+  if (Scenario == "finalizer-fails-with-a-long-name") Raise_Exception(Long_Named_Kind, "");
   if (Finalizer_Failures_Left == 0) return;
   --Finalizer_Failures_Left;
   if (Scenario == "finalizer-fails-at-normal-end")
