@@ -9,12 +9,14 @@
 #include <sys/syscall.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/program_run.h"
@@ -142,6 +144,86 @@ int Run_Sweep(const Sweep& Case, const std::string& Work) {
   (void)Work;
 #endif
   return Points;
+}
+
+#if defined(__x86_64__) && defined(__linux__)
+// Where a function of the program lies, as offsets in its image: from its symbol table.
+struct Code_Range {
+  std::uintptr_t Start = 0;
+  std::uintptr_t Size = 0;
+};
+Code_Range Function_In(const std::string& Program, const std::string& Mangled_Name) {
+  Code_Range Range;
+  FILE* Symbols = ::popen(("nm -S --defined-only '" + Program + "'").c_str(), "r");
+  if (Symbols == nullptr) return Range;
+  char Line[4096];
+  while (std::fgets(Line, sizeof Line, Symbols) != nullptr) {
+    unsigned long long Start = 0;
+    unsigned long long Size = 0;
+    char Kind = 0;
+    char Name[4096];
+    if (std::sscanf(Line, "%llx %llx %c %4095s", &Start, &Size, &Kind, Name) == 4 &&
+        Mangled_Name == Name) {
+      Range = {Start, Size};
+    }
+  }
+  (void)::pclose(Symbols);
+  return Range;
+}
+#endif
+
+// A second fault delivered at each instruction of Run_Program's own code after a first fault
+// ended a step (its loop, where no guard is active and the first fault's handling is under
+// way) ends the run at once: status 1 and no report, not a report of its own.
+TEST(Fault_Sweep, A_Fault_Between_A_Faulted_Step_And_Its_Report_Ends_The_Run_At_Once) {
+  if (Not_Here != nullptr) GTEST_SKIP() << Not_Here;
+  if (Under_Emulator) GTEST_SKIP() << "qemu-user has no ptrace for its guest";
+#if defined(__x86_64__) && defined(__linux__)
+  const Code_Range Loop =
+      Function_In(SHIFT_PROBE, "_ZN7Console11Run_ProgramEiPPcRKNS_13Program_PartsE");
+  if (Loop.Size == 0) GTEST_SKIP() << "no symbol table to find Run_Program in (nm)";
+  char Folder[] = "/tmp/fault_between_XXXXXX";
+  ASSERT_NE(::mkdtemp(Folder), nullptr);
+  const std::string Work = Folder;
+  const std::string Input = Work + "/input";
+  const std::string Out = Work + "/output";
+  const std::string Err = Work + "/error";
+  std::ofstream(Input, std::ios::binary) << "0\n";
+  const auto After_First_Fault = [&](Traced_Run& Run) {
+    if (!Run.Run_Past_System_Call(&Hook_Installed) || !Run.Run_Past_System_Call(&Prompt_Written) ||
+        !Run.Step()) {
+      return false;
+    }
+    Run.Deliver_Fault(SIGFPE, FPE_INTDIV, 1, true);
+    return true;
+  };
+  // The instructions of the loop from the first fault to the end, with their passes so far.
+  std::vector<std::pair<std::uintptr_t, int>> In_Loop;
+  {
+    Traced_Run Run(SHIFT_PROBE, Input, Out, Err);
+    if (!Run.Traced()) GTEST_SKIP() << "ptrace is not allowed here";
+    ASSERT_TRUE(After_First_Fault(Run));
+    const std::uintptr_t Start = Run.Image_Start(SHIFT_PROBE) + Loop.Start;
+    std::map<std::uintptr_t, int> Passes_So_Far;
+    do {
+      const std::uintptr_t At = Run.Instruction();
+      const int Passes = Passes_So_Far[At]++;
+      if (At >= Start && At < Start + Loop.Size) In_Loop.emplace_back(At, Passes);
+    } while (Run.Step());
+  }
+  ASSERT_FALSE(In_Loop.empty()) << "the loop did not run after the fault";
+  for (const auto& [At, Passes] : In_Loop) {
+    SCOPED_TRACE(testing::Message() << "second fault at 0x" << std::hex << At);
+    Traced_Run Run(SHIFT_PROBE, Input, Out, Err);
+    ASSERT_TRUE(After_First_Fault(Run) && Run.Run_To(At, Passes));
+    Run.Deliver_Fault(SIGSEGV, SEGV_MAPERR, 1, false);
+    const Outcome Result = Run.Finish(Out, Err);
+    EXPECT_EQ(Result.Signal, 0);
+    EXPECT_EQ(Result.Exit_Status, 1);
+    EXPECT_EQ(Result.Error, "");
+  }
+  std::filesystem::remove_all(Work);
+#endif
 }
 
 TEST(Fault_Sweep, Every_Instruction_Ends_With_Status_1_And_A_Report) {

@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -56,6 +57,19 @@ class Traced_Run {
 
   // Whether the program came under the tracer: not where ptrace is not allowed.
   bool Traced() const { return Traced_; }
+
+  // Where the program's image begins in memory: the start of its first mapping.
+  std::uintptr_t Image_Start(const std::string& Program) const {
+    std::ifstream Maps("/proc/" + std::to_string(Process_) + "/maps");
+    const std::string Name = " " + std::filesystem::canonical(Program).string();
+    for (std::string Line; std::getline(Maps, Line);) {
+      if (Line.size() > Name.size() &&
+          Line.compare(Line.size() - Name.size(), Name.size(), Name) == 0) {
+        return std::stoull(Line.substr(0, Line.find('-')), nullptr, 16);
+      }
+    }
+    return 0;
+  }
 
   ~Traced_Run() {
     if (Running_) {
