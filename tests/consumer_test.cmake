@@ -66,3 +66,19 @@ else()
   check(division_by_zero "0\n" - 0 "Divisor: \n1000 / divisor = [-0-9]+\n" "^$" divide_thousand)
 endif()
 check(division "8\n" - 0 "Divisor: \n1000 / divisor = 125\n" "^$" divide_thousand)
+
+# std::terminate aborts without a message, whether the C++ library is shared or static.
+foreach(program terminate_silently terminate_silently_static)
+  if(NOT EXISTS ${WORK_DIR}/build/${program})
+    continue()  # built with libc++: no libstdc++ to link statically
+  endif()
+  execute_process(COMMAND ${EMULATOR} ${WORK_DIR}/build/${program}
+    RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  # qemu-user names the signal that ended its guest; that line is the emulator's own.
+  if(EMULATOR)
+    string(REGEX REPLACE "qemu: uncaught target signal[^\n]*\n?" "" err "${err}")
+  endif()
+  if(NOT status MATCHES "abort|Abort|134" OR NOT out STREQUAL "" OR NOT err STREQUAL "")
+    message(FATAL_ERROR "${program}: status ${status}, output [${out}], error [${err}]")
+  endif()
+endforeach()

@@ -17,20 +17,20 @@
 #include "platform/platform.h"
 #include "terminate_handler.h"
 
-// The handler that std::terminate starts with. Linked statically with libstdc++, it is the
-// library's initial handler, defined here in the object that every program links: the
-// library's own definition, and its std::set_terminate too, bring in the verbose handler,
-// and with it the demangler and stdio (some 50 KiB, a tenth of a run's memory), only to name
-// an exception that the runtime never lets escape. Otherwise (libc++, or a shared libstdc++,
-// which keeps its own) Run_Program sets it with std::set_terminate. A test checks that it
-// aborts without a message.
-#if defined(__GLIBCXX__) && defined(CONSOLE_STATIC_LIBSTDCXX)
-#define CONSOLE_TERMINATE_HANDLER_DEFINED 1
-namespace __cxxabiv1 {
+// std::terminate's handler is set with std::set_terminate at start-up, whichever way the
+// program links the C++ library. libstdc++'s std::set_terminate refers to the library's
+// verbose handler, which would bring in the demangler and stdio (some 50 KiB, a tenth of a
+// run's memory) only to name an exception that the runtime never lets escape: linked
+// statically, the definition here stands in for it, and aborts without a message too. A
+// test checks that std::terminate aborts without a message.
+#if defined(__GLIBCXX__)
+namespace __gnu_cxx {
 // The name is the C++ library's own, reserved for it: this definition stands in for its.
 // NOLINTNEXTLINE(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)
-std::terminate_handler __terminate_handler = &Console::Terminate_Program;
-}  // namespace __cxxabiv1
+void __verbose_terminate_handler() {
+  std::abort();
+}
+}  // namespace __gnu_cxx
 #endif
 
 namespace Console {
@@ -135,9 +135,7 @@ void Terminate_Program() noexcept {
 void Run_Program(int Argument_Count, char** Arguments, const Program_Parts& Parts) {
   (void)Argument_Count;
   (void)Arguments;
-#if !defined(CONSOLE_TERMINATE_HANDLER_DEFINED)
   (void)std::set_terminate(&Terminate_Program);
-#endif
   Platform::Reset_Floating_Point();
   Platform::Install_Fault_Hook(&On_Fault);
   Running_Program = &Parts;
