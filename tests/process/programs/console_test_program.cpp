@@ -5,6 +5,8 @@
 #include <console/number_io.h>
 #include <console/text_output.h>
 
+#include <array>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -56,9 +58,14 @@ alignas(4096) unsigned char Data_Pages[2 * 4096];
 
 // A kind whose name lies in memory that cannot be read: writing its report faults.
 const Failure_Kind Unreadable_Kind{reinterpret_cast<const char*>(16)};
-// A kind of the program's own whose name is longer than any message.
-const std::string Long_Name(250, 'n');
-const Failure_Kind Long_Named_Kind{Long_Name.c_str()};
+// A kind of the program's own whose name is longer than any message; made at compile time,
+// since a heap block made before the run would draw on the allowance.
+constexpr std::array<char, 251> Long_Name = [] {
+  std::array<char, 251> Name{};
+  for (std::size_t Index = 0; Index + 1 < Name.size(); ++Index) Name[Index] = 'n';
+  return Name;
+}();
+constexpr Failure_Kind Long_Named_Kind{Long_Name.data()};
 
 [[noreturn]] void Fault_At_Exit() {
   Kept_Value = Read_Through(nullptr);
