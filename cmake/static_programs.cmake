@@ -25,7 +25,7 @@ option(PROBES_STATIC_PROGRAMS "Link the programs as static PIE, dropping unused 
 
 # Source and build folders mapped away, so that two checkouts build the same bytes.
 if(NOT MSVC)
-  add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}/=)
+  target_compile_options(probes_project_flags INTERFACE -ffile-prefix-map=${PROJECT_SOURCE_DIR}/=)
 endif()
 
 set(probes_static_link_options "")
@@ -38,7 +38,7 @@ if(PROBES_STATIC_PROGRAMS)
   check_cxx_source_compiles("int main() { return 0; }" PROBES_HAVE_STATIC_PIE)
   unset(CMAKE_REQUIRED_LINK_OPTIONS)
   unset(CMAKE_REQUIRED_FLAGS)
-  add_compile_options(-ffunction-sections -fdata-sections)
+  target_compile_options(probes_project_flags INTERFACE -ffunction-sections -fdata-sections)
   if(PROBES_HAVE_STATIC_PIE)
     set(probes_static_link_options -static-pie -Wl,--gc-sections -Wl,--eh-frame-hdr)
   else()
