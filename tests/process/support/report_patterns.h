@@ -54,23 +54,14 @@ inline const std::string Shift_Pass_For_5_And_6 =
     "\n" +
     Positive_Prompt;
 
-/// What an integer division by zero ends with on this processor: the report of the
-/// divide-by-zero row where the processor traps (x86, s390x: SIGFPE with FPE_INTDIV) or its
-/// division helper does (32-bit ARM, through the runtime's own helper); on mips the compiler
-/// checks the divisor with a trap instruction, which qemu-user delivers as SIGTRAP (a
-/// breakpoint, "unhandled signal"); nothing where division by zero gives a number (arm64,
-/// riscv64, ppc64el), and the program goes on to its normal end.
-#if defined(__x86_64__) || defined(__i386__) || defined(__s390x__) || defined(__arm__) || \
-    (defined(__mips__) && !defined(PROBES_PROGRAM_EMULATOR))
+/// What an integer division by zero ends with on this processor, as the build found it by
+/// running a probe (PROBES_DIVISION_REPORT): the report of the divide-by-zero row where the
+/// processor traps or its division helper does (32-bit ARM, through the runtime's own
+/// helper); "unhandled signal" where it arrives as a breakpoint (mips' trap instruction
+/// under qemu-user); nothing where division by zero gives a number, and the program goes on
+/// to its normal end.
 inline const std::string Division_By_Zero_Report =
-    "\nraised CONSTRAINT_ERROR : EXCEPTION_INT_DIVIDE_BY_ZERO\n";
-#elif defined(__mips__)
-inline const std::string Division_By_Zero_Report = "\nraised PROGRAM_ERROR : unhandled signal\n";
-#elif defined(__aarch64__) || defined(__riscv) || defined(__powerpc64__)
-inline const std::string Division_By_Zero_Report;
-#else
-#error "what a division by zero does on this processor has not been seen"
-#endif
+    std::string(PROBES_DIVISION_REPORT).empty() ? "" : "\n" PROBES_DIVISION_REPORT "\n";
 
 /// The worked example: the results of one pass with the answers 256 and 15.
 inline const std::string Shift_Results_For_256 =
