@@ -19,7 +19,9 @@ namespace {
 using namespace Test_Support;
 
 TEST(System_Calls, Input_Is_Given_Back_Once_To_A_File_And_Never_To_A_Pipe) {
-#if defined(__x86_64__) && defined(__linux__)
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "LeakSanitizer cannot run its check at the end under ptrace";
+#elif defined(__x86_64__) && defined(__linux__)
   if (Under_Emulator) GTEST_SKIP() << "qemu-user has no ptrace for its guest";
   char Folder[] = "/tmp/system_calls_XXXXXX";
   ASSERT_NE(::mkdtemp(Folder), nullptr);
