@@ -81,9 +81,17 @@ LONG Resume_On_Fault_Stack(EXCEPTION_POINTERS* Exception) {
   Pending_Fault = Fault_Report_Of(*Exception->ExceptionRecord);
   CONTEXT& Context = *Exception->ContextRecord;
   const auto Top = reinterpret_cast<std::uintptr_t>(Fault_Stack + sizeof Fault_Stack);
+#if defined(_M_X64) || defined(__x86_64__)
   // Room for the callee's 32-byte home area, and the alignment that a call leaves.
   Context.Rsp = static_cast<DWORD64>(Top - 32 - 8);
   Context.Rip = reinterpret_cast<DWORD64>(&Run_Callback_On_Fault_Stack);
+#elif defined(_M_IX86) || defined(__i386__)
+  // No home area on i386: the slot of the return address, as a call leaves the stack.
+  Context.Esp = static_cast<DWORD>(Top - 4);
+  Context.Eip = reinterpret_cast<DWORD>(&Run_Callback_On_Fault_Stack);
+#else
+#error "the fault stack's entry is written for x86-64 and i386 contexts"
+#endif
   return EXCEPTION_CONTINUE_EXECUTION;
 }
 
