@@ -53,7 +53,7 @@ if(NOT WIN32)
   # Manual pages and changelogs compressed as Debian keeps them: gzip -9, with no name or
   # time stamp inside, so that two builds give the same bytes.
   set(probes_compressed "")
-  foreach(source dispatch/dispatch_probe.1 bitops/shift_probe.1 packaging/changelog)
+  foreach(source dispatch/dispatch_probe.1 bitops/shift_probe.1 debian/changelog)
     get_filename_component(name ${source} NAME)
     add_custom_command(OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/compressed/${name}.gz
       COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/compressed
@@ -67,12 +67,12 @@ if(NOT WIN32)
     DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT programs)
   foreach(component programs development)
     set(package ${probes_${component}_package})
-    install(FILES packaging/copyright ${CMAKE_CURRENT_BINARY_DIR}/compressed/changelog.gz
+    install(FILES debian/copyright ${CMAKE_CURRENT_BINARY_DIR}/compressed/changelog.gz
       DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${package} COMPONENT ${component})
   endforeach()
   install(FILES README.md DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${probes_programs_package}
     COMPONENT programs)
-  install(FILES packaging/console-probes.lintian-overrides
+  install(FILES debian/console-probes.lintian-overrides
     DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME console-probes
     COMPONENT programs)
 else()
