@@ -38,9 +38,7 @@ TEST(Answers_File, Two_Programs_Share_One_Answers_File) {
     SCOPED_TRACE(Each.Answers);
     const Answers_File Answers(Each.Answers);
 
-    Invocation First(Each.First);
-    First.Input_As = Input_Kind::Descriptor;
-    First.Input_Descriptor = Answers.Descriptor();
+    Invocation First = Reading(Answers, Each.First);
     const Outcome First_Result = Run_To_End(First);
     EXPECT_EQ(First_Result.Output, Each.First_Output);
     if (Each.First_Error.empty()) {
@@ -49,9 +47,7 @@ TEST(Answers_File, Two_Programs_Share_One_Answers_File) {
       Expect_Report(First_Result, Each.First_Error);
     }
 
-    Invocation Second(Each.Second);
-    Second.Input_As = Input_Kind::Descriptor;
-    Second.Input_Descriptor = Answers.Descriptor();
+    Invocation Second = Reading(Answers, Each.Second);
     const Outcome Second_Result = Run_To_End(Second);
     EXPECT_EQ(Second_Result.Output, Each.Second_Output);
     EXPECT_EQ(Second_Result.Exit_Status, 0) << Second_Result.Error;
@@ -64,16 +60,12 @@ TEST(Answers_File, From_One_Pipe_The_First_Program_Takes_One_Read_Of_4_KiB) {
   const std::string First_Read = "0\n" + std::string(4093, ' ') + "7";
   const Answers_File Answers(First_Read + "3 4 9\n", Input_Kind::Pipe);
 
-  Invocation First(SHIFT_PROBE);
-  First.Input_As = Input_Kind::Descriptor;
-  First.Input_Descriptor = Answers.Descriptor();
+  Invocation First = Reading(Answers, SHIFT_PROBE);
   const Outcome First_Result = Run_To_End(First);
   EXPECT_EQ(First_Result.Output, Positive_Prompt + "\n");
   EXPECT_EQ(First_Result.Exit_Status, 0) << First_Result.Error;
 
-  Invocation Second(DISPATCH_PROBE);
-  Second.Input_As = Input_Kind::Descriptor;
-  Second.Input_Descriptor = Answers.Descriptor();
+  Invocation Second = Reading(Answers, DISPATCH_PROBE);
   const Outcome Second_Result = Run_To_End(Second);
   EXPECT_EQ(Second_Result.Output,
             First_Prompt + "\n" + Second_Prompt + D1_Text + "\n" + First_Prompt + "\n");

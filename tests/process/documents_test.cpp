@@ -113,9 +113,7 @@ TEST(Documents, Each_Manual_Example_Writes_The_Dialogue_Shown) {
         }
         const Answers_File File(Answers);
         for (const Manual_Page* Run : Runs) {
-          Invocation Call(Run->Program);
-          Call.Input_As = Input_Kind::Descriptor;
-          Call.Input_Descriptor = File.Descriptor();
+          Invocation Call = Reading(File, Run->Program);
           const Outcome Result = Run_To_End(Call);
           EXPECT_EQ(Result.Output, Without_Echo(Dialogue_Shown_In(*Run), *Run));
           EXPECT_EQ(Result.Exit_Status, 0) << Result.Error;

@@ -218,18 +218,14 @@ TEST(Inherited_State, A_File_Size_Limit_Is_A_Failed_Write) {
 // end of the run gives the unread answers back all the same.
 TEST(Inherited_State, A_Run_Whose_Closing_Always_Fails_Still_Gives_Back_Its_Input) {
   const Answers_File Answers("0\n3\n4\n9\n");
-  Invocation First(SHIFT_PROBE);
-  First.Input_As = Input_Kind::Descriptor;
-  First.Input_Descriptor = Answers.Descriptor();
+  Invocation First = Reading(Answers, SHIFT_PROBE);
   First.Output_As = Output_Kind::Regular_File;
   First.File_Size_Limit = static_cast<long long>(Positive_Prompt.size());
   const Outcome First_Result = Run_To_End(First);
   EXPECT_EQ(First_Result.Output, Positive_Prompt);
   Expect_Report(First_Result, Report("PROGRAM_ERROR", Output_Place));
 
-  Invocation Second(DISPATCH_PROBE);
-  Second.Input_As = Input_Kind::Descriptor;
-  Second.Input_Descriptor = Answers.Descriptor();
+  Invocation Second = Reading(Answers, DISPATCH_PROBE);
   const Outcome Second_Result = Run_To_End(Second);
   EXPECT_EQ(Second_Result.Output,
             First_Prompt + "\n" + Second_Prompt + D1_Text + "\n" + First_Prompt + "\n");

@@ -134,14 +134,10 @@ TEST(Ending, Every_Ending_Gives_Back_The_Input_Read_Ahead) {
                                    "fault-at-exit", "fault-at-exit-after-report"}) {
     SCOPED_TRACE("ending: " + Ending);
     const Answers_File Answers("5 0\n");
-    Invocation First(CONSOLE_TEST_PROGRAM, {"read-then-" + Ending});
-    First.Input_As = Input_Kind::Descriptor;
-    First.Input_Descriptor = Answers.Descriptor();
+    Invocation First = Reading(Answers, CONSOLE_TEST_PROGRAM, {"read-then-" + Ending});
     (void)Run_To_End(First);
 
-    Invocation Second(SHIFT_PROBE);
-    Second.Input_As = Input_Kind::Descriptor;
-    Second.Input_Descriptor = Answers.Descriptor();
+    Invocation Second = Reading(Answers, SHIFT_PROBE);
     const Outcome Result = Run_To_End(Second);
     EXPECT_EQ(Result.Output, Positive_Prompt + "\n");
     EXPECT_EQ(Result.Exit_Status, 0) << Result.Error;

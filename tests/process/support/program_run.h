@@ -14,6 +14,7 @@
 #include <chrono>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Test_Support {
@@ -139,6 +140,16 @@ class Answers_File {
  private:
   int Descriptor_ = -1;
 };
+
+/// An invocation of `Program` whose standard input is `Answers`, shared with the programs run
+/// on it before and after.
+inline Invocation Reading(const Answers_File& Answers, std::string Program,
+                          std::vector<std::string> Arguments = {}) {
+  Invocation Call(std::move(Program), std::move(Arguments));
+  Call.Input_As = Input_Kind::Descriptor;
+  Call.Input_Descriptor = Answers.Descriptor();
+  return Call;
+}
 
 /// A program on a pseudo-terminal with echo, as a person at a console sees it (POSIX).
 class Terminal_Session {
