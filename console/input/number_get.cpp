@@ -3,13 +3,11 @@
 
 #include <console/failure.h>
 
-#include <algorithm>
-#include <cstring>
-#include <initializer_list>
 #include <string_view>
 #include <type_traits>
 
 #include "failures/location_text.h"
+#include "failures/message_text.h"
 #include "literal_gather.h"
 #include "number_scan.h"
 
@@ -25,16 +23,11 @@ namespace {
   const std::size_t Declaration_Length =
       Build_Location_Text(Simple_File_Name(Declaration.File), Declaration.Line, Declaration_Text);
 
-  constexpr std::string_view Joint = " instantiated at ";
-  // A message keeps its first Max_Message_Length characters: nothing is built past them.
   char Message[Max_Message_Length];
-  std::size_t Length = 0;
-  for (const std::string_view Piece : {std::string_view(Conversion_Text, Conversion_Length), Joint,
-                                       std::string_view(Declaration_Text, Declaration_Length)}) {
-    const std::size_t Taken = std::min(Piece.size(), sizeof Message - Length);
-    std::memcpy(Message + Length, Piece.data(), Taken);
-    Length += Taken;
-  }
+  const std::size_t Length =
+      Join_Message({std::string_view(Conversion_Text, Conversion_Length), " instantiated at ",
+                    std::string_view(Declaration_Text, Declaration_Length)},
+                   Message);
   Raise_Exception(DATA_ERROR, std::string_view(Message, Length));
 }
 

@@ -5,11 +5,11 @@
 #include <array>
 #include <cstdlib>
 #include <exception>
-#include <initializer_list>
 #include <optional>
 #include <string_view>
 
 #include "console_files.h"
+#include "failures/message_text.h"
 #include "failures/signal_failure.h"
 #include "faults/fault_handler.h"
 #include "finalization.h"
@@ -168,12 +168,9 @@ void Finalize_Library_Objects() {
 
   constexpr std::string_view Prefix = "exception ";
   constexpr std::string_view Suffix = " raised during finalization";
-  const std::string_view Name = Exception_Name(*First_Failure);
   char Message[Max_Message_Length];
-  std::size_t Length = 0;
-  for (const std::string_view Piece : {Prefix, Name, Suffix}) {
-    Length += Piece.copy(Message + Length, Max_Message_Length - Length);
-  }
+  const std::size_t Length =
+      Join_Message({Prefix, Exception_Name(*First_Failure), Suffix}, Message);
   Raise_Exception(PROGRAM_ERROR, std::string_view(Message, Length));
 }
 
