@@ -29,6 +29,6 @@ int main() {
   (void)::signal(SIGFPE, &On_Signal);
   (void)::signal(SIGTRAP, &On_Signal);
   Kept = Divide(1000, Zero);
-  std::fputs("value", stdout);
+  (void)std::fputs("value", stdout);
   return 0;
 }

@@ -9,12 +9,12 @@
 #include <sys/syscall.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -153,22 +153,17 @@ struct Code_Range {
   std::uintptr_t Size = 0;
 };
 Code_Range Function_In(const std::string& Program, const std::string& Mangled_Name) {
-  Code_Range Range;
-  FILE* Symbols = ::popen(("nm -S --defined-only '" + Program + "'").c_str(), "r");
-  if (Symbols == nullptr) return Range;
-  char Line[4096];
-  while (std::fgets(Line, sizeof Line, Symbols) != nullptr) {
-    unsigned long long Start = 0;
-    unsigned long long Size = 0;
-    char Kind = 0;
-    char Name[4096];
-    if (std::sscanf(Line, "%llx %llx %c %4095s", &Start, &Size, &Kind, Name) == 4 &&
-        Mangled_Name == Name) {
-      Range = {Start, Size};
+  const Outcome Symbols = Run_To_End(Invocation("nm", {"-S", "--defined-only", Program}));
+  std::istringstream Lines(Symbols.Output);
+  // "address size kind name"; a symbol without a size has three words.
+  for (std::string Line; std::getline(Lines, Line);) {
+    std::istringstream Words(Line);
+    std::string Start, Size, Kind, Name;
+    if (Words >> Start >> Size >> Kind >> Name && Name == Mangled_Name) {
+      return {std::stoull(Start, nullptr, 16), std::stoull(Size, nullptr, 16)};
     }
   }
-  (void)::pclose(Symbols);
-  return Range;
+  return {};
 }
 #endif
 
