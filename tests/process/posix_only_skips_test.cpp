@@ -29,6 +29,8 @@ constexpr const char* No_Single_Step =
     "raised by Fault_Codes.Each_Code_Raised_Gives_Its_Report";
 
 POSIX_ONLY(Fault_Sweep, Every_Instruction_Ends_With_Status_1_And_A_Report, No_Single_Step)
+POSIX_ONLY(Fault_Sweep, A_Fault_Between_A_Faulted_Step_And_Its_Report_Ends_The_Run_At_Once,
+           No_Single_Step)
 POSIX_ONLY(Short_Write, The_Rest_Follows_Whatever_Part_The_Stream_Took,
            "a write cut short under ptrace, x86-64 Linux only")
 POSIX_ONLY(System_Calls, Input_Is_Given_Back_Once_To_A_File_And_Never_To_A_Pipe,
