@@ -14,6 +14,7 @@
 # No link-time optimisation: g++ LTO with a static link leaves the unwind table without its
 # terminator, and every throw then faults.
 include(CheckCXXSourceCompiles)
+include(CheckCXXSourceRuns)
 
 if(WIN32)
   set(probes_static_default OFF)  # the Windows toolchain links statically already
@@ -35,7 +36,18 @@ set(PROBES_RESET_FLOATING_POINT_BY_CONTROL_WORD OFF)
 if(PROBES_STATIC_PROGRAMS)
   set(CMAKE_REQUIRED_LINK_OPTIONS -static-pie)
   set(CMAKE_REQUIRED_FLAGS -fPIE)
-  check_cxx_source_compiles("int main() { return 0; }" PROBES_HAVE_STATIC_PIE)
+  # Run where the build can run what it makes (natively, or under the cross build's
+  # emulator): with Debian 12's multiarch C library for s390x a static PIE links, and faults
+  # as it starts.
+  if(CMAKE_CROSSCOMPILING AND NOT CMAKE_CROSSCOMPILING_EMULATOR)
+    check_cxx_source_compiles("int main() { return 0; }" PROBES_HAVE_STATIC_PIE)
+  else()
+    check_cxx_source_runs("int main() { return 0; }" PROBES_HAVE_STATIC_PIE)
+    # A cross build's check that faults gives FAILED_TO_RUN, which if() takes for true.
+    if(NOT PROBES_HAVE_STATIC_PIE STREQUAL "1")
+      set(PROBES_HAVE_STATIC_PIE "")
+    endif()
+  endif()
   unset(CMAKE_REQUIRED_LINK_OPTIONS)
   unset(CMAKE_REQUIRED_FLAGS)
   target_compile_options(probes_project_flags INTERFACE -ffunction-sections -fdata-sections)
@@ -45,9 +57,12 @@ if(PROBES_STATIC_PROGRAMS)
     message(STATUS "No static PIE with this C library: the programs are PIE on the shared C "
                    "library alone, the C++ library, libgcc and libm linked statically")
     # No symbol of the programs' own is exported either: on mips and riscv64 the linker
-    # would otherwise bind every reference to one by a look-up at start-up.
+    # would otherwise bind every reference to one by a look-up at start-up. The version
+    # script also keeps in what the objects given by name define (the heap hooks' copy of
+    # the failures' type information).
     set(probes_static_link_options -static-libstdc++ -static-libgcc -Wl,--as-needed
-                                   -Wl,--gc-sections -Wl,--eh-frame-hdr -Wl,--exclude-libs,ALL)
+                                   -Wl,--gc-sections -Wl,--eh-frame-hdr -Wl,--exclude-libs,ALL
+                                   -Wl,--version-script=${PROJECT_SOURCE_DIR}/cmake/programs_export_nothing.map)
     set(probes_program_compile_options -fvisibility=hidden)
     # After the objects and the runtime, so that fesetenv comes from libm.a; the driver's own
     # -lm then goes unused and, as needed only, is not recorded. One argument: the driver

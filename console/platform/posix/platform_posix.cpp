@@ -262,13 +262,13 @@ void Install_Fault_Hook(Fault_Callback Callback) {
   sigemptyset(&Action.sa_mask);
   // The mask survives exec: a fault signal that the parent blocked would kill the process
   // at once, past the handler. The parent's mask stays as it was for every other signal.
-  sigset_t Mask;
-  ::sigprocmask(SIG_BLOCK, nullptr, &Mask);
+  sigset_t Faults;
+  sigemptyset(&Faults);
   for (const int Signal : Fault_Signals) {
     ::sigaction(Signal, &Action, nullptr);
-    sigdelset(&Mask, Signal);
+    sigaddset(&Faults, Signal);
   }
-  ::sigprocmask(SIG_SETMASK, &Mask, nullptr);
+  ::sigprocmask(SIG_UNBLOCK, &Faults, nullptr);
 }
 
 // A read under the fault handler's testing mark is the test here: a fault inside the handler
