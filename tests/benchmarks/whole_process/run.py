@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
-"""Whole-process benchmark: both programs against C baselines that make the same write
-requests, linked as the programs are.
+"""Whole-process benchmark: both programs against C baselines that make the same system
+calls, linked as the programs are.
 
 On this machine (x86-64) the two run side by side in alternating rounds, statically linked;
 the script prints, for each measure, the median ratio (program / baseline) over the rounds
 with its spread, then instructions per pass, the write requests of a dialogue and peak
-memory. With --architectures it counts instead, under qemu-user, the guest instructions of a
+memory (exact: the child's VmHWM at its exit, both executables read afresh into the page
+cache first). With --architectures it counts instead, under qemu-user, the guest instructions of a
 one-prompt run and of a run that ends with a report, for each cross build given (a folder
 configured with a linux-<arch> preset), both programs against a baseline built with that
 build's compiler and linked the same way. Both print Markdown tables, and exit 1 when a
@@ -36,11 +37,11 @@ HARDENING = ["-fstack-protector-strong", "-D_FORTIFY_SOURCE=2", "-Wl,-z,relro", 
              "-Wl,-z,noexecstack", "-Wno-unused-result"]
 
 
-def spawn(launcher, command, input_path):
-    """Runs `command` once through the launcher; returns (wall seconds, CPU seconds, peak
-    resident KiB, exit status)."""
-    result = subprocess.run([launcher, str(input_path)] + command, capture_output=True, text=True,
-                            check=True)
+def spawn(launcher, mode, command, input_path):
+    """Runs `command` once through the launcher in `mode` ("time" or "peak"); returns (wall
+    seconds, CPU seconds, peak resident KiB, exit status)."""
+    result = subprocess.run([launcher, mode, str(input_path)] + command, capture_output=True,
+                            text=True, check=True)
     wall, cpu, memory, status = result.stdout.split()
     return int(wall) / 1e9, int(cpu) / 1e9, int(memory), int(status)
 
@@ -57,15 +58,28 @@ def instructions(command, input_path):
 
 
 def warm(command):
-    """Reads the executable, so that its pages are in the page cache: a page that is not
-    there is not mapped around a fault, which would make resident memory depend on what the
-    machine evicted last."""
+    """Reads the executable, so that its pages stay in the page cache: a page that is not
+    there is not mapped around a fault."""
     with open(command[0], "rb") as executable:
         while executable.read(1 << 20):
             pass
 
 
-def compare(launcher, name, program, baseline, input_path, rounds, runs, pick):
+def recache(path):
+    """Drops the file's pages from the page cache and reads them back, as a program is read
+    from disk. How many pages the kernel maps around a fault depends on how the cache holds
+    the file, and a file the linker has just written is held otherwise than one read in."""
+    descriptor = os.open(path, os.O_RDONLY)
+    try:
+        os.fsync(descriptor)
+        os.posix_fadvise(descriptor, 0, 0, os.POSIX_FADV_DONTNEED)
+        while os.read(descriptor, 1 << 20):
+            pass
+    finally:
+        os.close(descriptor)
+
+
+def compare(launcher, name, program, baseline, input_path, rounds, runs, pick, mode="time"):
     """Median over `rounds` of (median of `runs` program runs / median of `runs` baseline
     runs), alternating the two run by run."""
     ratios = []
@@ -75,8 +89,8 @@ def compare(launcher, name, program, baseline, input_path, rounds, runs, pick):
         for _ in range(runs):
             warm(program)
             warm(baseline)
-            ours.append(pick(spawn(launcher, program, input_path)))
-            theirs.append(pick(spawn(launcher, baseline, input_path)))
+            ours.append(pick(spawn(launcher, mode, program, input_path)))
+            theirs.append(pick(spawn(launcher, mode, baseline, input_path)))
         program_values.append(statistics.median(ours))
         baseline_values.append(statistics.median(theirs))
         ratios.append(program_values[-1] / baseline_values[-1])
@@ -128,6 +142,8 @@ def native(arguments, work):
                     "-o", launcher, str(HERE / "launcher.c")], check=True)
     passes = 20000
     paths = write_inputs(work, passes)
+    for executable in (shift, dispatch, baseline):
+        recache(executable)
 
     # The report the programs write for "x", so that the baseline writes as many characters.
     def message_of(program):
@@ -151,7 +167,7 @@ def native(arguments, work):
                                           arguments.runs, wall)))
         results.append(("memory", compare(launcher, f"peak resident memory, one prompt, {label}",
                                           [program], prompt_baseline, paths["zero"], rounds, 20,
-                                          memory)))
+                                          memory, "peak")))
     results.append(("cpu", compare(launcher, f"CPU time, {passes}-pass shift_probe dialogue",
                                    [shift], [baseline, "shift"], paths["dialogue"], rounds, 11, cpu)))
 
