@@ -3,7 +3,8 @@
 # unwind entry; 32-bit ARM unwinds through its own sorted index, EXIDX), read-only relocations bound at start-up, a stack that cannot be executed,
 # the stack protector linked, and, when linked statically, no program interpreter. A shipped
 # program linked on the shared C library needs no shared library but the C library, its
-# loader and, where LIBM_SHARED is set, libm.
+# loader and, where LIBM_SHARED is set, libm, and exports no symbol: the loader would look
+# each one up as the program starts. (A static PIE relocates itself without look-ups.)
 # Run by CTest with -D READELF, STATIC (ON or OFF), LIBM_SHARED (ON or OFF), PROGRAMS and
 # SHIPPED (lists; SHIPPED among PROGRAMS).
 cmake_policy(VERSION 3.25)
@@ -36,6 +37,16 @@ foreach(program IN LISTS PROGRAMS)
   endif()
   if(NOT program IN_LIST SHIPPED)
     continue()
+  endif()
+  if(NOT STATIC)
+    string(REGEX MATCH "Symbol table '\\.dynsym'[^\n]*\n([^S\n][^\n]*\n)*" dynamic_symbols
+           "${image}")
+    string(REGEX MATCHALL "\n *[0-9]+: [^\n]*" entries "${dynamic_symbols}")
+    foreach(entry IN LISTS entries)
+      if(NOT entry MATCHES " (UND|SECTION) ")
+        message(FATAL_ERROR "${program} exports a symbol:${entry}")
+      endif()
+    endforeach()
   endif()
   string(REGEX MATCHALL "Shared library: \\[[^]]+\\]" needed "${image}")
   foreach(entry IN LISTS needed)
