@@ -62,17 +62,23 @@ struct rusage_k {
 static char line[128];
 static size_t line_length;
 
-static void put_number(long long value) {
+/* Writes `value` in decimal at `out`; returns the number of characters. */
+static int decimal(char* out, unsigned long long value) {
   char digits[24];
   int count = 0;
-  int negative = value < 0;
-  unsigned long long rest = negative ? (unsigned long long)-value : (unsigned long long)value;
   do {
-    digits[count++] = (char)('0' + rest % 10);
-    rest /= 10;
-  } while (rest != 0);
-  if (negative) line[line_length++] = '-';
-  while (count > 0) line[line_length++] = digits[--count];
+    digits[count++] = (char)('0' + value % 10);
+    value /= 10;
+  } while (value != 0);
+  int length = 0;
+  while (count > 0) out[length++] = digits[--count];
+  return length;
+}
+
+static void put_number(long long value) {
+  if (value < 0) line[line_length++] = '-';
+  line_length += (size_t)decimal(
+      line + line_length, value < 0 ? (unsigned long long)-value : (unsigned long long)value);
   line[line_length++] = ' ';
 }
 
@@ -86,15 +92,8 @@ static int same_text(const char* left, const char* right) {
 
 /* VmHWM of a stopped child, in KiB; -1 if it cannot be read. */
 static long peak_of(word child) {
-  char path[32] = "/proc/";
-  char digits[24];
-  int count = 0;
-  do {
-    digits[count++] = (char)('0' + child % 10);
-    child /= 10;
-  } while (child != 0);
-  int length = 6;
-  while (count > 0) path[length++] = digits[--count];
+  char path[40] = "/proc/";
+  int length = 6 + decimal(path + 6, (unsigned long long)child);
   const char* tail = "/status";
   while (*tail != 0) path[length++] = *tail++;
   path[length] = 0;
