@@ -6,11 +6,11 @@ On this machine (x86-64) the two run side by side in alternating rounds, statica
 the script prints, for each measure, the median ratio (program / baseline) over the rounds
 with its spread, then instructions per pass, the write requests of a dialogue and peak
 memory (exact: the child's VmHWM at its exit, both executables read afresh into the page
-cache first). With --architectures it counts instead, under qemu-user, the guest instructions of a
-one-prompt run and of a run that ends with a report, for each cross build given (a folder
-configured with a linux-<arch> preset), both programs against a baseline built with that
-build's compiler and linked the same way. Both print Markdown tables, and exit 1 when a
-ratio is over its target. Not a test: run it by hand.
+cache first). With --architectures it counts instead, under qemu-user, the guest
+instructions of a one-prompt run and of a run that ends with a report, for each cross build
+given (a folder configured with a linux-<arch> preset), both programs against a baseline
+built with that build's compiler and linked the same way. Both print Markdown tables, and
+exit 1 when a ratio is over its target. Not a test: run it by hand.
 
     python3 tests/benchmarks/whole_process/run.py [BUILD_DIRECTORY] [--rounds N]
     python3 tests/benchmarks/whole_process/run.py --architectures build/linux-*
