@@ -55,10 +55,9 @@ static void start_up(void) {
   sigaction(SIGXFSZ, &ignore, NULL);
 }
 
-static void give_back_and_exit(int status) {
+static void give_back_unread(void) {
   if (input_is_regular && input_position < input_count)
     (void)lseek(0, -(off_t)(input_count - input_position), SEEK_CUR);
-  exit(status);
 }
 
 static int next_char(void) {
@@ -134,7 +133,8 @@ static void shift(void) {
     }
   }
   new_line(1);
-  give_back_and_exit(0);
+  give_back_unread();
+  exit(0);
 }
 
 int main(int argc, char** argv) {
@@ -147,13 +147,13 @@ int main(int argc, char** argv) {
   const int found = read_number(&number);
   new_line(1);
   if (strcmp(argv[1], "report") == 0 && argc >= 4) {
-    if (input_is_regular && input_position < input_count)
-      (void)lseek(0, -(off_t)(input_count - input_position), SEEK_CUR);
+    give_back_unread();
     static const char raised[] = "\nraised CORE.IO_EXCEPTIONS.DATA_ERROR : ";
     for (const char* c = raised; *c != 0; ++c) (void)write(2, c, 1);
     for (const char* c = argv[3]; *c != 0; ++c) (void)write(2, c, 1);
     (void)write(2, "\n", 1);
     exit(1);
   }
-  give_back_and_exit(found ? 0 : 1);
+  give_back_unread();
+  exit(found ? 0 : 1);
 }
