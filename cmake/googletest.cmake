@@ -1,6 +1,8 @@
 # GoogleTest: the installed package, or built here from the sources that Debian's
 # libgtest-dev installs when PROBES_GTEST_SOURCE_DIR names them (the cross builds and the
-# libc++ build do). Without either the tests are left out, and configure says so.
+# libc++ build do). Without either the tests are left out, and configure says so; where the
+# tests are the point of the build (the test presets), configure stops instead, so that the
+# test command does not end with no tests to run.
 set(PROBES_GTEST_SOURCE_DIR "" CACHE PATH "GoogleTest sources to build when no package is found")
 set(PROBES_HAVE_GOOGLETEST ON)
 # Named sources win: a cross build, or another C++ library, cannot use the installed build.
@@ -18,6 +20,8 @@ if(NOT GTest_FOUND)
       add_library(GTest::gtest ALIAS gtest)
       add_library(GTest::gtest_main ALIAS gtest_main)
     endif()
+  elseif(PROBES_TESTS_REQUIRED)
+    message(FATAL_ERROR "The tests need GoogleTest: install the package libgtest-dev.")
   else()
     message(STATUS "GoogleTest not found (install libgtest-dev): building without the tests")
     set(PROBES_HAVE_GOOGLETEST OFF)

@@ -3,7 +3,8 @@
 #   its copyright, changelog and lintian overrides;
 # - development: the public headers, the runtime library, the heap-hooks object, the CMake
 #   package (find_package(Console): Console::console and Console::heap_hooks) and a pkg-config
-#   file, with the development package's copyright and changelog.
+#   file, with the library's guide (console(3) and library.md) and the development package's
+#   copyright and changelog.
 # Paths are GNUInstallDirs' own.
 include(CMakePackageConfigHelpers)
 
@@ -53,7 +54,8 @@ if(NOT WIN32)
   # Manual pages and changelogs compressed as Debian keeps them: gzip -9, with no name or
   # time stamp inside, so that two builds give the same bytes.
   set(probes_compressed "")
-  foreach(source dispatch/dispatch_probe.1 bitops/shift_probe.1 debian/changelog)
+  foreach(source dispatch/dispatch_probe.1 bitops/shift_probe.1 console/console.3
+                 debian/changelog)
     get_filename_component(name ${source} NAME)
     add_custom_command(OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/compressed/${name}.gz
       COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/compressed
@@ -65,17 +67,23 @@ if(NOT WIN32)
   install(FILES ${CMAKE_CURRENT_BINARY_DIR}/compressed/dispatch_probe.1.gz
     ${CMAKE_CURRENT_BINARY_DIR}/compressed/shift_probe.1.gz
     DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT programs)
+  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/compressed/console.3.gz
+    DESTINATION ${CMAKE_INSTALL_MANDIR}/man3 COMPONENT development)
   foreach(component programs development)
     set(package ${probes_${component}_package})
     install(FILES debian/copyright ${CMAKE_CURRENT_BINARY_DIR}/compressed/changelog.gz
       DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${package} COMPONENT ${component})
   endforeach()
+  # Each package's guide: the user's README, and the library's.
   install(FILES README.md DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${probes_programs_package}
     COMPONENT programs)
+  install(FILES docs/library.md
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${probes_development_package}
+    COMPONENT development)
   install(FILES debian/console-probes.lintian-overrides
     DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME console-probes
     COMPONENT programs)
 else()
-  install(FILES README.md dispatch/dispatch_probe.1 bitops/shift_probe.1 DESTINATION .
-    COMPONENT programs)
+  install(FILES README.md dispatch/dispatch_probe.1 bitops/shift_probe.1 docs/library.md
+    console/console.3 DESTINATION . COMPONENT programs)
 endif()

@@ -1,4 +1,5 @@
-// What the README and the manual pages show, held to what the programs and the sources are.
+// What the README, the documents and the manual pages show, held to what the programs and
+// the sources are.
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -26,24 +27,24 @@ std::string Report_Shown_In(const std::string& Document, const std::string& Lead
   return "(no report in " + Document + ")";
 }
 
-// The README and the manual page show the report of a value too large for shift_probe.
+// The manual page shows the report of a value too large for shift_probe.
 TEST(Documents, Show_The_Report_That_Shift_Probe_Writes) {
   Invocation Call(SHIFT_PROBE);
   Call.Input = "4294967296\n";
   const Outcome Result = Run_To_End(Call);
-  EXPECT_EQ(Result.Error, Report_Shown_In("README.md", "    raised CORE.IO_EXCEPTIONS.DATA_ERROR"));
   EXPECT_EQ(Result.Error,
             Report_Shown_In("bitops/shift_probe.1", ".B raised CORE.IO_EXCEPTIONS.DATA_ERROR"));
 }
 
-// The complete program that the README lists is the one that the consumer test builds.
+// The complete program that the library's guide lists is the one that the consumer test
+// builds.
 TEST(Documents, List_The_Example_Program_As_It_Is) {
   const std::string Name = "tests/consumer/echo_number.cpp";
-  const std::string Readme = Source_File("README.md");
+  const std::string Guide = Source_File("docs/library.md");
   const std::string Heading = "A complete program (`" + Name + "`):\n\n";
-  const std::size_t Start = Readme.find(Heading);
-  ASSERT_NE(Start, std::string::npos) << "the README lists no " << Name;
-  std::istringstream Listing(Readme.substr(Start + Heading.size()));
+  const std::size_t Start = Guide.find(Heading);
+  ASSERT_NE(Start, std::string::npos) << "the library's guide lists no " << Name;
+  std::istringstream Listing(Guide.substr(Start + Heading.size()));
   std::string Shown;
   for (std::string Line; std::getline(Listing, Line);) {
     if (!Line.empty() && !Line.starts_with("    ")) break;
@@ -126,21 +127,94 @@ TEST(Documents, Each_Manual_Example_Writes_The_Dialogue_Shown) {
   EXPECT_EQ(Examples, 4);
 }
 
-// The README's example of a memory limit that refuses every allocation.
-TEST(Documents, The_Memory_Limit_Example_Reports_As_Shown) {
-  const std::string Readme = Source_File("README.md");
-  const std::regex Example(R"(`VORN_MEMORY_LIMIT=(\w*) (\w+)` reports\s+`([^`]+)`)");
-  std::smatch Parts;
-  ASSERT_TRUE(std::regex_search(Readme, Parts, Example)) << "the README shows no such example";
-  const std::vector<Manual_Page> Pages = Manual_Pages();
-  const Manual_Page* Page = Page_Of(Pages, Parts[2]);
-  ASSERT_NE(Page, nullptr) << Parts[2];
-  Invocation Call(Page->Program);
-  Call.Environment["VORN_MEMORY_LIMIT"] = Parts[1];
-  const Outcome Result = Run_To_End(Call);
-  EXPECT_EQ(Result.Output, "");
-  EXPECT_EQ(Result.Error, "\n" + Parts[3].str() + "\n");
-  EXPECT_EQ(Result.Exit_Status, 1);
+// A screen as the documents show it: each line without its trailing blanks (a prompt ends
+// in blanks that a reader does not see).
+std::string Without_Trailing_Blanks(const std::string& Screen) {
+  std::istringstream Lines(Screen);
+  std::string Shown;
+  for (std::string Line; std::getline(Lines, Line);) {
+    Line.erase(Line.find_last_not_of(' ') + 1);
+    Shown += Line + "\n";
+  }
+  return Shown;
+}
+
+// The shell script of a session: the programs of this build under their installed names
+// (through the emulator in a cross build), standard error on the screen with standard output.
+std::string Session_Script(const std::string& Command) {
+  const std::pair<std::string, std::string> Programs[] = {{"dispatch_probe", DISPATCH_PROBE},
+                                                          {"shift_probe", SHIFT_PROBE}};
+  std::string Script;
+  for (const auto& [Name, Path] : Programs) {
+    Script += Name + "() { " + Program_Emulator + " '" + Path + "' \"$@\"; }\n";
+  }
+  return Script + "exec 2>&1\n" + Command + "\n";
+}
+
+// Every shell session of the README and the documents, run as shown, writes what it shows:
+// the prompts, the reports, the exit statuses that it prints.
+TEST(Documents, Each_Shell_Session_Shows_What_The_Programs_Write) {
+  if (On_Windows) GTEST_SKIP() << "the documents show sessions of a POSIX shell";
+  int Sessions = 0;
+  for (const std::string& Document : Markdown_Documents()) {
+    for (const Shell_Session& Session : Shell_Sessions_In(Document)) {
+      SCOPED_TRACE(Document + ": $ " + Session.Command);
+      ++Sessions;
+      Invocation Call("/bin/sh", {"-c", Session_Script(Session.Command)});
+      Call.Host_Program = true;
+      const Outcome Result = Run_To_End(Call);
+      EXPECT_EQ(Without_Trailing_Blanks(Result.Output), Without_Trailing_Blanks(Session.Screen));
+    }
+  }
+  EXPECT_GT(Sessions, 0) << "no document shows a session";
+}
+
+// A figure in the documents says which command printed it, and that command is in the
+// sources: a paragraph that dates a figure ("... 2026-12-25 at a565cba") starts with
+// "Printed by `COMMAND`".
+TEST(Documents, Each_Figure_Names_The_Command_That_Prints_It) {
+  const std::regex Dated(R"(\b20\d\d-\d\d-\d\d at [0-9a-f]{7}\b)");
+  const std::regex Printed_By(R"(^Printed by `([^`]+)`)");
+  const std::regex Script(R"((?:^|\s)((?:tests|\.ci)/[\w./-]+))");
+  for (const std::string& Document : Markdown_Documents()) {
+    std::istringstream Text(Source_File(Document) + "\n");
+    std::string Paragraph;
+    for (std::string Line; std::getline(Text, Line);) {
+      if (!Line.empty()) {
+        Paragraph += (Paragraph.empty() ? "" : " ") + Line;
+        continue;
+      }
+      if (std::regex_search(Paragraph, Dated)) {
+        SCOPED_TRACE(Document + ": " + Paragraph.substr(0, 120));
+        std::smatch Command;
+        EXPECT_TRUE(std::regex_search(Paragraph, Command, Printed_By))
+            << "a figure without its command";
+        const std::string Words = Command.empty() ? "" : Command[1].str();
+        std::smatch Path;
+        if (std::regex_search(Words, Path, Script)) {
+          EXPECT_FALSE(Source_File(Path[1]).empty()) << Path[1] << " is not in the sources";
+        } else {
+          ADD_FAILURE() << "the command runs no script of ours: " << Words;
+        }
+      }
+      Paragraph.clear();
+    }
+  }
+}
+
+// Every link between the documents leads to a file of the sources.
+TEST(Documents, Each_Link_Leads_To_A_File_Of_The_Sources) {
+  const std::regex Link(R"(\]\(([^)#:]+)(#[^)]*)?\))");
+  for (const std::string& Document : Markdown_Documents()) {
+    const std::string Text = Source_File(Document);
+    ASSERT_FALSE(Text.empty()) << Document << " is not in the sources";
+    const std::string Folder =
+        Document.find('/') == std::string::npos ? "" : Document.substr(0, Document.rfind('/') + 1);
+    for (std::sregex_iterator At(Text.begin(), Text.end(), Link), End; At != End; ++At) {
+      const std::string Target = Folder + (*At)[1].str();
+      EXPECT_FALSE(Source_File(Target).empty()) << Document << " links to " << Target;
+    }
+  }
 }
 
 }  // namespace

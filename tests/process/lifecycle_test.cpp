@@ -63,6 +63,8 @@ TEST(Lifecycle, Reports_Failures_Exactly) {
       {"location-198", "\nraised CONSTRAINT_ERROR : " + std::string(198, 'f') + "\n"},
       // The normal end fails; the report path's own finalization is the retry.
       {"finalizer-fails-at-normal-end", "\nraised PROGRAM_ERROR : closing the log\n"},
+      // The retry runs the finalizer that failed a second time, and its failure is reported.
+      {"finalizer-fails-at-normal-end-and-again", "\nraised PROGRAM_ERROR : once more\n"},
       // A fault in a finalizer is its failure: the closer after it still ends the line.
       {"finalizer-faults", "\nraised PROGRAM_ERROR : EXCEPTION_ACCESS_VIOLATION\n"},
       // The first fault's probe faults as well; the retry's fault is decided afresh.

@@ -105,6 +105,10 @@ void Failing_Finalizer() {
   // failure faults, and the report's finalization must not run the finalizer again.
   if (Scenario == "finalizer-fails-unreadably") Raise_Exception(Unreadable_Kind, "");
   if (Scenario == "finalizer-fails-with-a-long-name") Raise_Exception(Long_Named_Kind, "");
+  // Fails at the normal end and again when the report path finalizes once more.
+  if (Scenario == "finalizer-fails-at-normal-end-and-again") {
+    Raise_Exception(CONSTRAINT_ERROR, Finalizer_Calls == 1 ? "closing the log" : "once more");
+  }
   if (Finalizer_Failures_Left == 0) return;
   --Finalizer_Failures_Left;
   if (Scenario == "finalizer-fails-at-normal-end")

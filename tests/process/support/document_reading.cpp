@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 namespace Test_Support {
 
@@ -118,6 +119,35 @@ std::vector<std::string> Examples_In(const Manual_Page& Page) {
     }
   }
   return Examples;
+}
+
+std::vector<std::string> Markdown_Documents() {
+  return {"README.md",           "docs/design.md",     "docs/library.md", "docs/packaging.md",
+          "docs/performance.md", "docs/processors.md", "docs/testing.md"};
+}
+
+std::vector<Shell_Session> Shell_Sessions_In(const std::string& Document) {
+  std::vector<Shell_Session> Sessions;
+  std::size_t Indent = 0;
+  bool Inside = false;
+  std::string Pending_Empty_Lines;  // kept until a line of the screen follows them
+  for (const std::string& Line : Lines_Of(Source_File(Document))) {
+    const std::size_t Dollar = Line.find_first_not_of(' ');
+    if (Dollar != std::string::npos && Dollar >= 4 && Line.compare(Dollar, 2, "$ ") == 0) {
+      Sessions.push_back({Line.substr(Dollar + 2), ""});
+      Indent = Dollar;
+      Inside = true;
+      Pending_Empty_Lines.clear();
+    } else if (Inside && Line.empty()) {
+      Pending_Empty_Lines += "\n";
+    } else if (Inside && Line.starts_with(std::string(Indent, ' '))) {
+      Sessions.back().Screen += Pending_Empty_Lines + Line.substr(Indent) + "\n";
+      Pending_Empty_Lines.clear();
+    } else {
+      Inside = false;
+    }
+  }
+  return Sessions;
 }
 
 }  // namespace Test_Support

@@ -1,5 +1,6 @@
-// What the README and the manual pages show, read from the sources: the dialogue of each
-// manual page, the answers typed in it, and the example commands.
+// What the README, the documents and the manual pages show, read from the sources: the
+// dialogue of each manual page, the answers typed in it, the example commands, and the shell
+// sessions of the Markdown documents.
 #pragma once
 
 #include <string>
@@ -35,5 +36,17 @@ std::string Without_Echo(const std::string& Dialogue, const Manual_Page& Page);
 
 /// The commands in the EXAMPLES section of `Page`, as a shell reads them.
 std::vector<std::string> Examples_In(const Manual_Page& Page);
+
+/// The Markdown documents for readers: the README and every page of docs/.
+std::vector<std::string> Markdown_Documents();
+
+/// A shell session that a Markdown document shows in a code block: a line `$ COMMAND`, then
+/// what the screen shows (standard output and standard error together), up to the next `$`
+/// line or the end of the block, without its trailing empty lines.
+struct Shell_Session {
+  std::string Command;
+  std::string Screen;
+};
+std::vector<Shell_Session> Shell_Sessions_In(const std::string& Document);
 
 }  // namespace Test_Support

@@ -43,6 +43,8 @@ struct Invocation {
 
   std::string Program;
   std::vector<std::string> Arguments;
+  // A program of the machine that runs the tests (a shell), started without the emulator.
+  bool Host_Program = false;
   std::string Input;
   Input_Kind Input_As = Input_Kind::Regular_File;
   Output_Kind Output_As = Output_Kind::Pipe;

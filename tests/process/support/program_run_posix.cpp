@@ -92,11 +92,15 @@ const std::vector<std::string>& Emulator_Words() {
   return Words;
 }
 
-// The command line that starts `Program`: through the emulator when there is one.
+// The command line that starts `Program`: through the emulator when there is one, unless the
+// program is one of this machine's own.
 std::vector<char*> Command_Line(const std::string& Program,
-                                const std::vector<std::string>& Program_Arguments) {
+                                const std::vector<std::string>& Program_Arguments,
+                                bool Host_Program = false) {
   std::vector<char*> Arguments;
-  for (const auto& Word : Emulator_Words()) Arguments.push_back(const_cast<char*>(Word.c_str()));
+  if (!Host_Program) {
+    for (const auto& Word : Emulator_Words()) Arguments.push_back(const_cast<char*>(Word.c_str()));
+  }
   Arguments.push_back(const_cast<char*>(Program.c_str()));
   for (const auto& Argument : Program_Arguments)
     Arguments.push_back(const_cast<char*>(Argument.c_str()));
@@ -198,7 +202,7 @@ Child::Child(const Invocation& Call) {
   if (Call.Input_As == Input_Kind::Regular_File) Input_File = Temporary_File_With(Call.Input);
   Make_Pipe(Output_Pipe);
   Make_Pipe(Error_Pipe);
-  std::vector<char*> Arguments = Command_Line(Call.Program, Call.Arguments);
+  std::vector<char*> Arguments = Command_Line(Call.Program, Call.Arguments, Call.Host_Program);
 
   int Input_Descriptor = -1;
   if (Call.Input_As == Input_Kind::Regular_File) {
