@@ -91,6 +91,18 @@ TEST(Lifecycle, Reports_Failures_Exactly) {
   }
 }
 
+// Once the closer has closed standard input, a read is refused, although input is waiting:
+// the finalizer that reads fails, at the normal end and again in the report's finalization.
+TEST(Lifecycle, Standard_Input_Once_Closed_Refuses_A_Read) {
+  Invocation Call{CONSOLE_TEST_PROGRAM, {"early-finalizer-reads"}};
+  Call.Input = "5\n";
+  const Outcome Result = Run_To_End(Call);
+  EXPECT_EQ(Result.Output, "open line\n");
+  EXPECT_TRUE(std::regex_match(Result.Error, std::regex(Report("PROGRAM_ERROR", Place))))
+      << Result.Error;
+  EXPECT_EQ(Result.Exit_Status, 1);
+}
+
 TEST(Lifecycle, Seen_Together_The_Streams_Show_Prompt_Empty_Line_And_Report) {
   Invocation Call(DISPATCH_PROBE);
   Call.Input = "x\n";

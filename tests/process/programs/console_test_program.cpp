@@ -123,6 +123,13 @@ void Second_Failing_Finalizer() {
   Raise_Exception(CONSTRAINT_ERROR, "closing the cache");
 }
 
+// Registered before the run, so finalized after the console files' closer: standard input
+// is closed by then, and the read must be refused.
+void Finalizer_That_Reads() {
+  Integer Answer = 0;
+  Get(Answer);
+}
+
 void Elaborate() {
   if (Scenario.starts_with("finalizer")) Register_Finalization(&Failing_Finalizer);
   if (Scenario == "finalizers-fail-twice") Register_Finalization(&Second_Failing_Finalizer);
@@ -204,5 +211,6 @@ int main(int Argument_Count, char** Arguments) {
     (void)std::fputs("no floating-point traps here", stderr);
     return 77;
   }
+  if (Scenario == "early-finalizer-reads") Register_Finalization(&Finalizer_That_Reads);
   Run_Program(Argument_Count, Arguments, {&Elaborate, &Main});
 }
