@@ -70,13 +70,19 @@ void Write_Report(const Failure_Record& Reported) {
   Platform::Exit_Process(Status);
 }
 
+// The record of a failure of the runtime's own, placed where this is called.
+Failure_Record Record_Here(const Failure_Kind& Kind, const char* Path = __builtin_FILE(),
+                           int Line = __builtin_LINE()) {
+  try {
+    Raise_Here(Kind, Path, Line);
+  } catch (const Failure& Raised) {
+    return Raised.Record();
+  }
+}
+
 // A C++ exception that is no failure is a fault of the program: PROGRAM_ERROR, placed here.
 Failure_Record Foreign_Exception_Record() {
-  try {
-    Raise_Here(PROGRAM_ERROR);
-  } catch (const Failure& Converted) {
-    return Converted.Record();
-  }
+  return Record_Here(PROGRAM_ERROR);
 }
 
 void Run_Lifecycle() {
@@ -137,7 +143,11 @@ void Run_Program(int Argument_Count, char** Arguments, const Program_Parts& Part
   (void)Arguments;
   (void)std::set_terminate(&Terminate_Program);
   Platform::Reset_Floating_Point();
-  Platform::Install_Fault_Hook(&On_Fault);
+  // A run whose faults could not all be reported does not start: it ends at once with the
+  // report of its start-up.
+  if (!Platform::Install_Fault_Hook(&On_Fault)) {
+    Unhandled_Exception_Terminate(Record_Here(PROGRAM_ERROR));
+  }
   Running_Program = &Parts;
   // A fault abandons the step it hit; the failure it raised is then reported, and a fault
   // during that report's finalization takes its place. A fault once the report has begun

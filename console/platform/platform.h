@@ -95,8 +95,11 @@ using Fault_Callback = void (*)(const Fault_Report& Fault);
 /// case the parent left them blocked (the rest of the parent's mask stays). A fault of the
 /// handling itself (beyond the one fault that a read under the testing mark may cause) ends
 /// the process at once with status 1. A keyboard interrupt and signals sent by other
-/// processes are left to the platform.
-void Install_Fault_Hook(Fault_Callback Callback);
+/// processes are left to the platform. Returns false when the system refused a part of it
+/// (on POSIX the fault stack, a handler or the unblocking; on Windows the first-in-line
+/// handler): what it did set stays set, but some faults would end the process without a
+/// report.
+[[nodiscard]] bool Install_Fault_Hook(Fault_Callback Callback);
 
 /// Runs `Body`; returns true when it returned (or a C++ exception left it), false when a
 /// fault callback left through `Leave_To_Guard`. Guards nest: the innermost one is active.

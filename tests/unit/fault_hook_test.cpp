@@ -29,7 +29,7 @@ void Callback_That_Faults(const Console::Platform::Fault_Report&) {
 // The guard's verdict as the exit status: 4 when the fault left it, 2 when it returned.
 [[noreturn]] void Fault_Under_A_Callback_That_Faults(int Times) {
   Faulting_Calls = Times;
-  Console::Platform::Install_Fault_Hook(&Callback_That_Faults);
+  if (!Console::Platform::Install_Fault_Hook(&Callback_That_Faults)) std::exit(3);
   std::exit(Console::Platform::Run_Guarded(&Read_Null) ? 2 : 4);
 }
 

@@ -247,13 +247,15 @@ void Heap_Release(void* Block, std::size_t) {
   std::free(Block);
 }
 
-void Install_Fault_Hook(Fault_Callback Callback) {
+bool Install_Fault_Hook(Fault_Callback Callback) {
   Fault_Callback_Installed = Callback;
 
+  // Each part is set even when one before it was refused: every handler in place still
+  // reports its faults while the refusal itself is reported.
   stack_t Stack = {};
   Stack.ss_sp = Fault_Stack;
   Stack.ss_size = sizeof Fault_Stack;
-  ::sigaltstack(&Stack, nullptr);
+  bool Installed = ::sigaltstack(&Stack, nullptr) == 0;
 
   struct sigaction Action = {};
   Action.sa_sigaction = &On_Fault_Signal;
@@ -265,10 +267,11 @@ void Install_Fault_Hook(Fault_Callback Callback) {
   sigset_t Faults;
   sigemptyset(&Faults);
   for (const int Signal : Fault_Signals) {
-    ::sigaction(Signal, &Action, nullptr);
+    if (::sigaction(Signal, &Action, nullptr) != 0) Installed = false;
     sigaddset(&Faults, Signal);
   }
-  ::sigprocmask(SIG_UNBLOCK, &Faults, nullptr);
+  if (::sigprocmask(SIG_UNBLOCK, &Faults, nullptr) != 0) Installed = false;
+  return Installed;
 }
 
 // A read under the fault handler's testing mark is the test here: a fault inside the handler

@@ -280,12 +280,14 @@ void Heap_Release(void* Block, std::size_t Alignment) {
   std::free(Alignment == 0 ? Block : Original_Of(Block));
 }
 
-void Install_Fault_Hook(Fault_Callback Callback) {
+bool Install_Fault_Hook(Fault_Callback Callback) {
   Fault_Callback_Installed = Callback;
+  // Only a request: the fault stack serves where the guarantee is not honoured (Wine).
   ULONG Guarantee = Fault_Stack_Guarantee;
-  ::SetThreadStackGuarantee(&Guarantee);
-  ::AddVectoredExceptionHandler(1, &On_Fault_First);
-  ::SetUnhandledExceptionFilter(&On_Unhandled_Exception);
+  (void)::SetThreadStackGuarantee(&Guarantee);
+  const bool Installed = ::AddVectoredExceptionHandler(1, &On_Fault_First) != nullptr;
+  (void)::SetUnhandledExceptionFilter(&On_Unhandled_Exception);
+  return Installed;
 }
 
 // Asked, not read: a fault on the fault stack could not be dispatched, since Windows finds

@@ -35,6 +35,16 @@ inline constexpr const char* Program_Emulator = "";
 inline constexpr bool Under_Emulator = Program_Emulator[0] != '\0';
 
 enum class Input_Kind { Regular_File, Pipe, Closed, Directory, Descriptor };
+
+/// A system call that the kernel refuses the child with EPERM, from its exec on (a seccomp
+/// filter): `Number` as <sys/syscall.h> numbers it, refused only when its first argument is
+/// `First_Argument`, or always when that is negative. Linux only.
+struct Refused_System_Call {
+  long Number;
+  long First_Argument = -1;
+};
+/// The exit status of a child whose refusals could not be set up (no seccomp here).
+inline constexpr int Refusals_Not_Set_Up = 125;
 enum class Output_Kind { Pipe, Closed, Full, Regular_File };
 
 struct Invocation {
@@ -59,6 +69,7 @@ struct Invocation {
   bool Non_Blocking_Output = false;
   long long File_Size_Limit = -1;   // bytes; -1 for none
   long long Open_Files_Limit = -1;  // descriptors (ulimit -n); -1 for none; POSIX only
+  std::vector<Refused_System_Call> Refused_Calls;  // Linux only
 };
 
 struct Outcome {

@@ -1,16 +1,21 @@
 // Child processes for the tests of the real programs, on POSIX systems.
 #include <fcntl.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/ioctl.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
@@ -48,6 +53,41 @@ std::string Temporary_File_With(const std::string& Content) {
   return Name;
 }
 
+// In the child, after fork: a seccomp filter that refuses the calls with EPERM, built in place
+// (no allocation). Each call is a block: load the number; if it is not this call, skip the
+// block; for a first argument, load its low word and skip the block unless it matches;
+// refuse. Whatever no block refuses is allowed.
+bool Refuse(const std::vector<Refused_System_Call>& Calls) {
+  if (Calls.empty()) return true;
+  constexpr std::size_t Most_Calls = 8;
+  if (Calls.size() > Most_Calls) return false;
+  std::array<sock_filter, Most_Calls * 5 + 1> Program{};
+  std::size_t Length = 0;
+  const auto Add = [&](unsigned short Code, unsigned Value, unsigned char If_True = 0,
+                       unsigned char If_False = 0) {
+    Program[Length++] = sock_filter{Code, If_True, If_False, Value};
+  };
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  constexpr unsigned Low_Word = 0;
+#else
+  constexpr unsigned Low_Word = 4;
+#endif
+  for (const Refused_System_Call& Call : Calls) {
+    const bool Any_Argument = Call.First_Argument < 0;
+    Add(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr));
+    Add(BPF_JMP | BPF_JEQ | BPF_K, static_cast<unsigned>(Call.Number), 0, Any_Argument ? 1 : 3);
+    if (!Any_Argument) {
+      Add(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args) + Low_Word);
+      Add(BPF_JMP | BPF_JEQ | BPF_K, static_cast<unsigned>(Call.First_Argument), 0, 1);
+    }
+    Add(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EPERM);
+  }
+  Add(BPF_RET | BPF_K, SECCOMP_RET_ALLOW);
+  const sock_fprog Filter{static_cast<unsigned short>(Length), Program.data()};
+  return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+         ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &Filter) == 0;
+}
+
 // In the child, after fork: only async-signal-safe calls until exec.
 [[noreturn]] void Exec(const Invocation& Call, std::vector<char*>& Arguments) {
   if (Call.Non_Blocking_Input) ::fcntl(0, F_SETFL, ::fcntl(0, F_GETFL) | O_NONBLOCK);
@@ -68,6 +108,7 @@ std::string Temporary_File_With(const std::string& Content) {
   ::sigprocmask(SIG_BLOCK, &Blocked, nullptr);
   for (const auto& Name : Call.Unset_Environment) ::unsetenv(Name.c_str());
   for (const auto& [Name, Value] : Call.Environment) ::setenv(Name.c_str(), Value.c_str(), 1);
+  if (!Refuse(Call.Refused_Calls)) std::_Exit(Refusals_Not_Set_Up);
   ::execvp(Arguments[0], Arguments.data());
   std::_Exit(127);
 }
