@@ -3,13 +3,16 @@
 
 Makes every one-change mutant of the given sources (relational, arithmetic and logical
 operators changed, integer constants moved by one, conditions negated, statements deleted,
-returned truth values swapped), or a sample of them, and puts each through these checks in
-turn until one fails:
+returned truth values swapped), or a sample of them, and puts each through every check that
+CI runs and that can see it, in turn, until one fails:
 
   1. the suite of the `default` build, the programs as shipped (the fault sweep last);
   2. the suite of the `sanitize` build, AddressSanitizer and UndefinedBehaviorSanitizer;
-  3. for a facility that has a libFuzzer target, that target run from its corpus for a few
-     seconds (`fuzz` build): the fuzz models count as tests.
+  3. the suite of the `libcxx` build, clang with libc++;
+  4. the libFuzzer targets, each run from its corpus for a few seconds (`fuzz` build): the
+     fuzz models count as tests;
+  5. for a source that the Windows build compiles, the suite of the `windows-cross` build,
+     run under wine.
 
 A check runs only if its build compiles the mutant into code other than the sources' own
 (the objects are compared without their debug information). A mutant that no build here
@@ -22,8 +25,11 @@ killed them, and every mutant that lived. The same sources, paths, seed and samp
 the same mutants.
 
 Usage: tests/mutation/run.py [PATH ...] [--sample N] [--seed N] [--jobs N] [--work DIR]
-PATH is a product file or folder (default: the runtime, the class pair and the bit
-operations). Run it by hand or from a scheduled job; see the README for its duration.
+                             [--skip CHECK ...]
+PATH is a product file or folder (default: the whole product: the runtime with both
+platform layers, the class pair and the bit operations). CHECK is one of default, sanitize,
+libcxx, fuzz, windows-cross, to leave out for a quicker run. Run it by hand or from a
+scheduled job; docs/testing.md gives its duration.
 """
 
 import argparse
@@ -44,11 +50,12 @@ ROOT = pathlib.Path(__file__).resolve().parents[2]
 PRODUCT = ("console/", "dispatch/", "bitops/")
 
 # The fuzz target that models a facility, by the start of its sources' paths.
-FUZZ_TARGETS = [
+FUZZ_MODELS = [
     ("console/input/", "number_readers"),
     ("console/output/unsigned_image", "unsigned_image"),
     ("console/heap/", "heap_allowance"),
 ]
+FUZZ_TARGETS = [target for _, target in FUZZ_MODELS]
 
 # Tests that cannot notice a mutant: both of the checkouts they compare hold it.
 NOT_FOR_MUTANTS = "^Build\\.Two_Checkouts_Build_Identical_Programs$"
@@ -112,7 +119,7 @@ def candidates(path):
 
 
 def fuzz_target(path):
-    return next((target for start, target in FUZZ_TARGETS if path.startswith(start)), None)
+    return next((target for start, target in FUZZ_MODELS if path.startswith(start)), None)
 
 
 class Build:
@@ -122,6 +129,8 @@ class Build:
         self.tree, self.preset, self.log, self.jobs = tree, preset, log, jobs
         self.folder = tree / "build" / preset
         self.code = None  # object file: digest of everything in it but debug information
+        # The objects of a Windows build are COFF, which only the cross binutils read.
+        self.objcopy = "x86_64-w64-mingw32-objcopy" if preset.startswith("windows") else "objcopy"
 
     def run(self, command):
         with open(self.log, "ab") as out:
@@ -136,11 +145,12 @@ class Build:
         return self.run(command + (["--target", target] if target else []))
 
     def objects(self):
-        return {str(path): path.stat().st_mtime_ns for path in self.folder.rglob("*.o")}
+        return {str(path): path.stat().st_mtime_ns
+                for pattern in ("*.o", "*.obj") for path in self.folder.rglob(pattern)}
 
     def digest(self, path):
         stripped = path + ".code"
-        subprocess.run(["objcopy", "--strip-debug", path, stripped], check=True)
+        subprocess.run([self.objcopy, "--strip-debug", path, stripped], check=True)
         digest = hashlib.sha256(pathlib.Path(stripped).read_bytes()).hexdigest()
         os.remove(stripped)
         return digest
@@ -160,9 +170,19 @@ class Build:
         return changed
 
     def suite(self, jobs, selection):
-        return self.run(["ctest", "--test-dir", str(self.folder), "--timeout", "180",
+        # The Windows suite runs under wine, and the workflow's own timeout is longer.
+        timeout = "300" if self.preset.startswith("windows") else "180"
+        return self.run(["ctest", "--test-dir", str(self.folder), "--timeout", timeout,
                          "--stop-on-failure", "-j", str(jobs), "-E", NOT_FOR_MUTANTS]
                         + selection)
+
+
+# The builds whose suites a mutant goes through, in the order of the checks.
+SUITES = ("default", "sanitize", "libcxx", "windows-cross")
+
+
+def windows_compiles(path):
+    return "/posix/" not in path
 
 
 class Worker:
@@ -179,22 +199,23 @@ class Worker:
             shutil.copy2(ROOT / path, self.tree / path)
         # Side by side, the builds share the cores (and the memory that compiling takes).
         jobs = max(2, (os.cpu_count() or 4) // options.jobs)
-        self.default = Build(self.tree, "default", self.log, jobs)
-        self.sanitize = Build(self.tree, "sanitize", self.log, jobs)
-        self.fuzz = Build(self.tree, "fuzz", self.log, jobs)
+        self.suites = [Build(self.tree, preset, self.log, jobs)
+                       for preset in SUITES if preset not in options.skip]
+        self.fuzz = None if "fuzz" in options.skip else Build(self.tree, "fuzz", self.log, jobs)
 
     def prepare(self):
         """Builds and remembers the unmutated code; the suites must pass on it."""
-        for build in (self.default, self.sanitize):
+        for build in self.suites:
             if not (build.configure() and build.build() and build.suite(self.options.test_jobs, [])):
                 return f"the {build.preset} suite does not pass on the sources as they are"
             build.remember_code()
-        if not (self.fuzz.configure() and self.fuzz.build()):
-            return "the fuzz targets do not build"
-        self.fuzz.remember_code()
-        for _, target in FUZZ_TARGETS:
-            if self.fuzz_fails(target):
-                return f"the fuzz target {target} fails on the sources as they are"
+        if self.fuzz:
+            if not (self.fuzz.configure() and self.fuzz.build()):
+                return "the fuzz targets do not build"
+            self.fuzz.remember_code()
+            for target in FUZZ_TARGETS:
+                if self.fuzz_fails(target):
+                    return f"the fuzz target {target} fails on the sources as they are"
         return None
 
     def fuzz_fails(self, target):
@@ -214,26 +235,37 @@ class Worker:
         """What the checks make of the mutant in the tree: (outcome, the check that killed it)."""
         jobs = self.options.test_jobs
         built = False
-        changed = self.default.build_changes_code()
-        if changed is not None:
+        changed_any = False
+        for build in self.suites:
+            if build.preset.startswith("windows") and not windows_compiles(mutant.file):
+                continue
+            changed = build.build_changes_code()
+            if changed is None:
+                continue
             built = True
-            if changed and not (self.default.suite(jobs, ["-E", SLOWEST])
-                                and self.default.suite(jobs, ["-R", SLOWEST])):
-                return "killed", "default suite"
-        changed_sanitized = self.sanitize.build_changes_code()
-        if changed_sanitized is not None:
-            built = True
-            if changed_sanitized and not self.sanitize.suite(jobs, []):
-                return "killed", "sanitize suite"
-        target = fuzz_target(mutant.file)
-        changed_fuzzed = False
-        if target:
-            changed_fuzzed = self.fuzz.build_changes_code(f"{target}_fuzz")
-            if changed_fuzzed and self.fuzz_fails(target):
-                return "killed", "fuzz target"
+            changed_any = changed_any or changed
+            if not changed:
+                continue
+            if build.preset == "default":
+                # The slowest tests last: most mutants fall to the others first.
+                passed = build.suite(jobs, ["-E", SLOWEST]) and build.suite(jobs, ["-R", SLOWEST])
+            else:
+                passed = build.suite(jobs, [])
+            if not passed:
+                return "killed", f"{build.preset} suite"
+        if self.fuzz and "/windows/" not in mutant.file:
+            changed = self.fuzz.build_changes_code()
+            if changed is not None:
+                built = True
+                changed_any = changed_any or changed
+                # The target that models the mutant's facility first.
+                first = fuzz_target(mutant.file)
+                order = sorted(FUZZ_TARGETS, key=lambda target: target != first)
+                if changed and any(self.fuzz_fails(target) for target in order):
+                    return "killed", "fuzz target"
         if not built:
             return "did not build", None
-        if not (changed or changed_sanitized or changed_fuzzed):
+        if not changed_any:
             return "unchanged code", None
         return "LIVES", None
 
@@ -259,14 +291,14 @@ def main():
     options.add_argument("--test-jobs", type=int, default=4, help="tests side by side per mutant")
     options.add_argument("--fuzz-seconds", type=int, default=5)
     options.add_argument("--work", help="folder for the copies of the tree (default: temporary)")
+    options.add_argument("--skip", nargs="*", default=[], choices=SUITES + ("fuzz",),
+                         help="checks to leave out")
     arguments = options.parse_args()
 
     tracked = subprocess.run(["git", "ls-files"], cwd=ROOT, capture_output=True, text=True,
                              check=True).stdout.split()
     chosen = tuple(p.rstrip("/") for p in arguments.paths)
-    # The Windows layer is not built here, so no mutant of it could fail the suite.
     sources = sorted(p for p in tracked if p.startswith(PRODUCT) and p.endswith((".cpp", ".h"))
-                     and "/windows/" not in p
                      and any(p == c or p.startswith(c + "/") for c in chosen))
     pool = [m for path in sources for m in candidates(path)]
     mutants = pool
