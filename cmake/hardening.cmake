@@ -19,7 +19,11 @@ if(PROBES_HARDENED AND NOT WIN32)
       target_compile_options(probes_project_flags INTERFACE ${flag})
     endif()
   endforeach()
-  target_compile_options(probes_project_flags INTERFACE
-    $<$<NOT:$<CONFIG:Debug>>:-U_FORTIFY_SOURCE> $<$<NOT:$<CONFIG:Debug>>:-D_FORTIFY_SOURCE=2>)
+  # A level that the packager's flags set is kept (Debian's dpkg-buildflags gives 3 from
+  # Debian 13 on, and debhelper passes it in CXXFLAGS); level 2 only where none is set.
+  if(NOT CMAKE_CXX_FLAGS MATCHES "_FORTIFY_SOURCE")
+    target_compile_options(probes_project_flags INTERFACE
+      $<$<NOT:$<CONFIG:Debug>>:-U_FORTIFY_SOURCE> $<$<NOT:$<CONFIG:Debug>>:-D_FORTIFY_SOURCE=2>)
+  endif()
   target_link_options(probes_project_flags INTERFACE -Wl,-z,relro -Wl,-z,now -Wl,-z,noexecstack)
 endif()

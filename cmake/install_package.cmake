@@ -1,11 +1,10 @@
 # What `cmake --install` puts where, in two components:
-# - programs: the two programs, their manual pages, the README and, for the Debian package,
-#   its copyright, changelog and lintian overrides;
+# - programs: the two programs, their manual pages, the README and the licence;
 # - development: the public headers, the runtime library, the heap-hooks object, the CMake
 #   package (find_package(Console): Console::console and Console::heap_hooks) and a pkg-config
-#   file, with the library's guide (console(3) and library.md) and the development package's
-#   copyright and changelog.
-# Paths are GNUInstallDirs' own.
+#   file, with the library's guide (console(3) and library.md) and the licence.
+# Nothing of debian/ is installed: the Debian packages take their copyright, changelog and
+# lintian overrides from there through debhelper. Paths are GNUInstallDirs' own.
 include(CMakePackageConfigHelpers)
 
 set(console_package_folder ${CMAKE_INSTALL_LIBDIR}/cmake/Console)
@@ -51,11 +50,10 @@ install(FILES ${CMAKE_CURRENT_BINARY_DIR}/console.pc
   DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT development)
 
 if(NOT WIN32)
-  # Manual pages and changelogs compressed as Debian keeps them: gzip -9, with no name or
-  # time stamp inside, so that two builds give the same bytes.
+  # Manual pages compressed as Debian keeps them: gzip -9, with no name or time stamp
+  # inside, so that two builds give the same bytes.
   set(probes_compressed "")
-  foreach(source dispatch/dispatch_probe.1 bitops/shift_probe.1 console/console.3
-                 debian/changelog)
+  foreach(source dispatch/dispatch_probe.1 bitops/shift_probe.1 console/console.3)
     get_filename_component(name ${source} NAME)
     add_custom_command(OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/compressed/${name}.gz
       COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/compressed
@@ -70,9 +68,8 @@ if(NOT WIN32)
   install(FILES ${CMAKE_CURRENT_BINARY_DIR}/compressed/console.3.gz
     DESTINATION ${CMAKE_INSTALL_MANDIR}/man3 COMPONENT development)
   foreach(component programs development)
-    set(package ${probes_${component}_package})
-    install(FILES debian/copyright ${CMAKE_CURRENT_BINARY_DIR}/compressed/changelog.gz
-      DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${package} COMPONENT ${component})
+    install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${probes_${component}_package}
+      COMPONENT ${component})
   endforeach()
   # Each package's guide: the user's README, and the library's.
   install(FILES README.md DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${probes_programs_package}
@@ -80,9 +77,6 @@ if(NOT WIN32)
   install(FILES docs/library.md
     DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${probes_development_package}
     COMPONENT development)
-  install(FILES debian/console-probes.lintian-overrides
-    DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME console-probes
-    COMPONENT programs)
 else()
   install(FILES README.md dispatch/dispatch_probe.1 bitops/shift_probe.1 docs/library.md
     console/console.3 DESTINATION . COMPONENT programs)
