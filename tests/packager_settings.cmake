@@ -11,9 +11,11 @@ set(prefix ${WORK_DIR}/prefix)
 
 include(${CMAKE_CURRENT_LIST_DIR}/run_or_fail.cmake)
 
+# The packager's level in place of any that the build's own flags name.
+string(REGEX REPLACE "-[UD] ?_FORTIFY_SOURCE(=[0-9])?" "" packager_flags "${CXX_FLAGS}")
 run_or_fail(${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${build} -G ${CMAKE_GENERATOR}
   -D CMAKE_CXX_COMPILER=${CXX_COMPILER} -D CMAKE_BUILD_TYPE=${BUILD_TYPE}
-  "-DCMAKE_CXX_FLAGS=${CXX_FLAGS} -D_FORTIFY_SOURCE=3"
+  "-DCMAKE_CXX_FLAGS=${packager_flags} -D_FORTIFY_SOURCE=3"
   "-DCMAKE_EXE_LINKER_FLAGS=${LINKER_FLAGS}" -D CMAKE_EXPORT_COMPILE_COMMANDS=ON
   -D PROBES_BUILD_TESTS=OFF -D CMAKE_INSTALL_LIBDIR=lib64)
 run_or_fail(${CMAKE_COMMAND} --build ${build}
