@@ -6,7 +6,9 @@ operators changed, integer constants moved by one, conditions negated, statement
 returned truth values swapped), or a sample of them, and puts each through every check that
 CI runs and that can see it, in turn, until one fails:
 
-  1. the suite of the `default` build, the programs as shipped (the fault sweep last);
+  1. the suite of the `default` build, the programs as shipped (the fault sweep last); a
+     mutant that the product compiles and the tests do not (a static assertion of a test)
+     is killed there, by that build;
   2. the suite of the `sanitize` build, AddressSanitizer and UndefinedBehaviorSanitizer;
   3. the suite of the `libcxx` build, clang with libc++;
   4. the libFuzzer targets, each run from its corpus for a few seconds (`fuzz` build): the
@@ -56,6 +58,9 @@ FUZZ_MODELS = [
     ("console/heap/", "heap_allowance"),
 ]
 FUZZ_TARGETS = [target for _, target in FUZZ_MODELS]
+
+# What the product is made of, without its tests.
+PRODUCT_TARGETS = ("console", "console_heap_hooks", "dispatch_probe", "shift_probe")
 
 # Tests that cannot notice a mutant: both of the checkouts they compare hold it.
 NOT_FOR_MUTANTS = "^Build\\.Two_Checkouts_Build_Identical_Programs$"
@@ -140,9 +145,9 @@ class Build:
     def configure(self):
         return self.run(["cmake", "--preset", self.preset])
 
-    def build(self, target=None):
+    def build(self, *targets):
         command = ["cmake", "--build", str(self.folder), "-j", str(self.jobs)]
-        return self.run(command + (["--target", target] if target else []))
+        return self.run(command + (["--target", *targets] if targets else []))
 
     def objects(self):
         return {str(path): path.stat().st_mtime_ns
@@ -158,10 +163,10 @@ class Build:
     def remember_code(self):
         self.code = {path: self.digest(path) for path in self.objects()}
 
-    def build_changes_code(self, target=None):
+    def build_changes_code(self):
         """Builds; None if it fails, else whether any object's code differs from its own."""
         before = self.objects()
-        if not self.build(target):
+        if not self.build():
             return None
         changed = False
         for path, stamp in self.objects().items():
@@ -241,6 +246,10 @@ class Worker:
                 continue
             changed = build.build_changes_code()
             if changed is None:
+                # The product builds and the tests do not: a static assertion of a test
+                # holds the mutant to account at compile time.
+                if build.build(*PRODUCT_TARGETS):
+                    return "killed", f"{build.preset} build of the tests"
                 continue
             built = True
             changed_any = changed_any or changed

@@ -26,6 +26,7 @@ TEST(Location_Text, Appends_The_Line_Only_When_It_Fits_In_200) {
   const Case Cases[] = {
       {"number_scan.cpp", 25, "number_scan.cpp:25"},
       {"x.cpp", 1000000, "x.cpp:1000000"},
+      {"x.cpp", 1, "x.cpp:1"},
       {"x.cpp", 0, "x.cpp"},
       {"x.cpp", -3, "x.cpp"},
       {Name_197, 7, Name_197 + ":7"},
