@@ -38,6 +38,7 @@ TEST(Faults, Real_Faults_Are_Translated) {
     if (Under_Emulator && Scenario == "jump-to-data") continue;
 #endif
     const Outcome Result = Run_Test_Program({Scenario});
+    if (Emulator_Took_The_Queued_Fault(Result.Error)) continue;
     EXPECT_EQ(Result.Output, "open line\n");
     EXPECT_EQ(Result.Error, Report);
     EXPECT_EQ(Result.Exit_Status, Report.empty() ? 0 : 1) << "no report: no fault, a normal end";

@@ -66,9 +66,7 @@ TEST(Signals, Each_Signal_Code_Stands_For_Its_Row) {
     if (Under_Emulator && (Each.Signal == SIGSEGV || Each.Signal == SIGBUS)) continue;
     const Outcome Result = Run_Test_Program(
         {"fault", std::to_string(Each.Signal), std::to_string(Each.Code), Each.Address});
-    // From qemu 8 on, qemu-user takes any such signal for a fault of its own and ends the
-    // guest: "qemu-<arch>: QEMU internal SIGFPE {code=INTDIV, addr=(nil)}".
-    if (Under_Emulator && Result.Error.find(": QEMU internal SIG") != std::string::npos) continue;
+    if (Emulator_Took_The_Queued_Fault(Result.Error)) continue;
     EXPECT_EQ(Result.Output, "open line\n");
     EXPECT_EQ(Result.Error, Each.Report);
     EXPECT_EQ(Result.Exit_Status, 1);

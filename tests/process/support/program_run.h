@@ -34,6 +34,14 @@ inline constexpr const char* Program_Emulator = "";
 #endif
 inline constexpr bool Under_Emulator = Program_Emulator[0] != '\0';
 
+/// Whether the emulator ended the program itself on a fault signal that the program queued
+/// to itself with a kernel code: from qemu 8 on, qemu-user takes such a signal for a fault
+/// of its own ("qemu-<arch>: QEMU internal SIGFPE {code=INTDIV, addr=(nil)}"). 32-bit ARM
+/// reports an integer division by zero so.
+inline bool Emulator_Took_The_Queued_Fault(const std::string& Error) {
+  return Under_Emulator && Error.find(": QEMU internal SIG") != std::string::npos;
+}
+
 enum class Input_Kind { Regular_File, Pipe, Closed, Directory, Descriptor };
 
 /// A system call that the kernel refuses the child with EPERM, from its exec on (a seccomp
