@@ -13,16 +13,8 @@ namespace Console {
 /// nothing is appended. Returns the length written.
 std::size_t Build_Location_Text(std::string_view File, long Line, char (&Text)[Max_Message_Length]);
 
-/// `Path` without its directory: what follows the last "/" or "\".
-constexpr std::string_view Simple_File_Name(std::string_view Path) {
-  // A loop rather than find_last_of, which would call the C library for each separator.
-  std::size_t Start = Path.size();
-  while (Start != 0 && Path[Start - 1] != '/' && Path[Start - 1] != '\\') --Start;
-  Path.remove_prefix(Start);
-  return Path;
-}
-
-/// The same for a path as the compiler hands it over, walked once.
+/// `Path`, as the compiler hands it over, without its directory: what follows the last "/"
+/// or "\". Walked once.
 constexpr std::string_view Simple_File_Name(const char* Path) {
   const char* Name = Path;
   const char* End = Path;

@@ -83,10 +83,10 @@ void Heap_Allowance::Free(void* Block, std::size_t Alignment) {
 }
 
 void* Heap_Allocate(std::size_t Size) {
-  return Process_Allowance.Allocate(Size, 0);
+  return Process_Allowance.Allocate(Size, Heap_Alignment);
 }
 void Heap_Free(void* Block) {
-  Process_Allowance.Free(Block, 0);
+  Process_Allowance.Free(Block, Heap_Alignment);
 }
 
 void* Heap_Allocate_Aligned(std::size_t Size, std::size_t Alignment) {

@@ -16,6 +16,10 @@ namespace Console {
 void* Heap_Allocate_Aligned(std::size_t Size, std::size_t Alignment);
 void Heap_Free_Aligned(void* Block, std::size_t Alignment);
 
+/// The alignment that asks for none beyond the heap's own: one name for the allocation and
+/// the release of such a block, so that they cannot disagree.
+inline constexpr std::size_t Heap_Alignment = 0;
+
 /// The platform heap and the setting that an allowance draws on.
 struct Platform_Heap {
   void* (*Take)(std::size_t Size, std::size_t Alignment);
