@@ -103,8 +103,10 @@ TEST(Inherited_State, A_Non_Blocking_Output_Waits_For_A_Slow_Reader) {
     Call.Input = Answers(Each, Passes);
     Call.Non_Blocking_Output = true;
     Child Program(Call);
-    // Nothing is read until the pipe is full and the program has gone to sleep on it.
+    // Nothing is read until the pipe is full and the program has gone to sleep on it; it
+    // sleeps until the pipe has room, and does not spin on it.
     ASSERT_TRUE(Program.Wait_Until_Blocked_Writing());
+    EXPECT_TRUE(Program.Stays_Asleep(std::chrono::milliseconds(200)));
     const Outcome Result = Program.Finish();
     EXPECT_EQ(Result.Error, "");
     EXPECT_EQ(Result.Exit_Status, 0);

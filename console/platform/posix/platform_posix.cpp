@@ -18,6 +18,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <iterator>
 
 #include "platform/guard_chain.h"
 #include "platform/platform.h"
@@ -38,9 +39,9 @@ constexpr int Descriptor_Of(Standard_Stream Stream) {
 // A parent may leave a standard stream non-blocking: "try again later" is no failure, so
 // wait until the descriptor is ready. False when even waiting fails.
 bool Wait_Until_Ready(int Descriptor, short Events) {
-  pollfd Watch{Descriptor, Events, 0};
+  pollfd Watched[] = {{Descriptor, Events, 0}};
   for (;;) {
-    if (::poll(&Watch, 1, -1) >= 0) return true;
+    if (::poll(Watched, std::size(Watched), -1) >= 0) return true;
     if (errno != EINTR) return false;
   }
 }

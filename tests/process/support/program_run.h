@@ -123,6 +123,9 @@ class Child {
   /// alone can come before the program runs (an emulator waits for its own threads at
   /// start); false on timeout. POSIX only.
   bool Wait_Until_Blocked_Writing(std::chrono::milliseconds Timeout = std::chrono::seconds(10));
+  /// Whether the child sleeps at every look for `Period` (one a millisecond): a wait that
+  /// spins would be seen running. POSIX only.
+  bool Stays_Asleep(std::chrono::milliseconds Period);
   /// Waits until the child has ended, reading nothing of its output meanwhile; false on
   /// timeout. POSIX only.
   bool Wait_Until_Ended(std::chrono::milliseconds Timeout = std::chrono::seconds(10));

@@ -311,6 +311,10 @@ bool Child::Wait_Until_Blocked(std::chrono::milliseconds Timeout) {
   return Holds_Within(Timeout, [this] { return Sleeps(Process_); });
 }
 
+bool Child::Stays_Asleep(std::chrono::milliseconds Period) {
+  return !Holds_Within(Period, [this] { return !Sleeps(Process_); });
+}
+
 bool Child::Wait_Until_Ended(std::chrono::milliseconds Timeout) {
   return Holds_Within(Timeout, [this] { return State_Of(Process_) == 'Z'; });
 }
