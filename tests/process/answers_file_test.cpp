@@ -54,6 +54,17 @@ TEST(Answers_File, Two_Programs_Share_One_Answers_File) {
   }
 }
 
+// The one character after the last answer is given back too: the next program reads it.
+TEST(Answers_File, A_Single_Character_Read_Ahead_Is_Given_Back) {
+  const Answers_File Answers("9x");
+  const Outcome First = Run_To_End(Reading(Answers, DISPATCH_PROBE));
+  EXPECT_EQ(First.Output, First_Prompt + "\n");
+  EXPECT_EQ(First.Exit_Status, 0) << First.Error;
+  const Outcome Second = Run_To_End(Reading(Answers, SHIFT_PROBE));
+  EXPECT_EQ(Second.Output, Positive_Prompt + "\n");
+  Expect_Report(Second, Data_Error_Converted());  // not END_ERROR: the x came back
+}
+
 // From a pipe nothing can be given back: the first program takes what one read of 4 KiB
 // brought, and the second starts right after it.
 TEST(Answers_File, From_One_Pipe_The_First_Program_Takes_One_Read_Of_4_KiB) {

@@ -265,7 +265,7 @@ bool Install_Fault_Hook(Fault_Callback Callback) {
   sigemptyset(&Action.sa_mask);
   // The mask survives exec: a fault signal that the parent blocked would kill the process
   // at once, past the handler. The parent's mask stays as it was for every other signal.
-  sigset_t Faults;
+  sigset_t Faults{};  // all clear, as sigemptyset leaves it
   sigemptyset(&Faults);
   for (const int Signal : Fault_Signals) {
     if (::sigaction(Signal, &Action, nullptr) != 0) Installed = false;
