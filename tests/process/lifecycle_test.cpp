@@ -70,6 +70,9 @@ TEST(Lifecycle, Reports_Failures_Exactly) {
       // The first fault's probe faults as well; the retry's fault is decided afresh.
       {"finalizer-faults-twice",
        "\nraised PROGRAM_ERROR : stack overflow (or erroneous memory access)\n"},
+      // The first fault's test of the memory leaves nothing that decides the second.
+      {"finalizer-faults-twice-where-readable",
+       "\nraised PROGRAM_ERROR : stack overflow (or erroneous memory access)\n"},
       // Both fail; the one finalized first gives the message.
       {"finalizers-fail-twice", "\nraised PROGRAM_ERROR : closing the cache\n"},
       // The report path's finalization fails: its failure replaces the one reported.
@@ -82,7 +85,7 @@ TEST(Lifecycle, Reports_Failures_Exactly) {
   for (const Case& Each : Cases) {
     SCOPED_TRACE(Each.Scenario);
     // Its second fault is a queued SIGSEGV with a kernel code, on which qemu-user asserts.
-    if (Under_Emulator && Each.Scenario == "finalizer-faults-twice") continue;
+    if (Under_Emulator && Each.Scenario.starts_with("finalizer-faults-twice")) continue;
     Invocation Call{CONSOLE_TEST_PROGRAM, {Each.Scenario}};
     const Outcome Result = Run_To_End(Call);
     EXPECT_EQ(Result.Output, "open line\n") << "the open line is ended once, before the report";

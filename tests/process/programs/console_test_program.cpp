@@ -101,6 +101,11 @@ void Failing_Finalizer() {
     if (Finalizer_Calls == 1) Kept_Value = Read_Through(nullptr);
     Test_Program::Inject_Access_Violation(reinterpret_cast<std::uintptr_t>(Data_Pages));
   }
+  // Both calls fault where the memory above is readable: the second is decided as the first,
+  // whatever the first one's test of that memory left behind.
+  if (Scenario == "finalizer-faults-twice-where-readable") {
+    Test_Program::Inject_Access_Violation(reinterpret_cast<std::uintptr_t>(Data_Pages));
+  }
   // Every time: a failure whose name cannot be read, so that the message of finalization's
   // failure faults, and the report's finalization must not run the finalizer again.
   if (Scenario == "finalizer-fails-unreadably") Raise_Exception(Unreadable_Kind, "");
