@@ -65,6 +65,41 @@ TEST(Answers_File, A_Single_Character_Read_Ahead_Is_Given_Back) {
   Expect_Report(Second, Data_Error_Converted());  // not END_ERROR: the x came back
 }
 
+// The next reader of the file starts just after what the first program used: after the last
+// number it took, before the line end that follows. A Windows program reads the file in text
+// mode, where a carriage return and line feed are one line end: the two bytes count as two.
+TEST(Answers_File, The_Next_Reader_Starts_Just_After_The_Last_Number_Used) {
+  struct Case {
+    const char* Program;
+    std::string Answers;
+    long long Position;
+    bool Windows_Line_Ends;  // on Linux a carriage return is no line end
+  };
+  // The first read takes these and the number after them; the second brings its line end.
+  const std::string First_Read_Of_Blanks(4095, ' ');
+  const Case Cases[] = {
+      {SHIFT_PROBE, "5\n6\n0\n3\n", 5, false},
+      {DISPATCH_PROBE, "3 4 9x5\n", 5, false},
+      // The whole of the last read is given back, even when it is one character.
+      {SHIFT_PROBE, First_Read_Of_Blanks + "0\n3\n", 4096, false},
+      {SHIFT_PROBE, First_Read_Of_Blanks + "0\n", 4096, false},
+      {SHIFT_PROBE, "5\r\n6\r\n0\r\n3\r\n", 7, true},
+      {DISPATCH_PROBE, "3\r\n\r\n4\r\n9x5\r\n", 9, true},
+      {SHIFT_PROBE, First_Read_Of_Blanks + "0\r\n3\r\n", 4096, true},
+      {SHIFT_PROBE, First_Read_Of_Blanks + "0\r\n", 4096, true},
+  };
+  for (const Case& Each : Cases) {
+    if (Each.Windows_Line_Ends && !On_Windows) continue;
+    const std::size_t Blanks = Each.Answers.find_first_not_of(' ');
+    SCOPED_TRACE(testing::Message() << Each.Program << " reading " << Blanks << " blanks and "
+                                    << testing::PrintToString(Each.Answers.substr(Blanks)));
+    const Answers_File Answers(Each.Answers);
+    const Outcome Result = Run_To_End(Reading(Answers, Each.Program));
+    EXPECT_EQ(Result.Exit_Status, 0) << Result.Error;
+    EXPECT_EQ(Answers.Position(), Each.Position);
+  }
+}
+
 // From a pipe nothing can be given back: the first program takes what one read of 4 KiB
 // brought, and the second starts right after it.
 TEST(Answers_File, From_One_Pipe_The_First_Program_Takes_One_Read_Of_4_KiB) {

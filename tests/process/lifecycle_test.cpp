@@ -73,6 +73,15 @@ TEST(Lifecycle, Reports_Failures_Exactly) {
       // The first fault's test of the memory leaves nothing that decides the second.
       {"finalizer-faults-twice-where-readable",
        "\nraised PROGRAM_ERROR : stack overflow (or erroneous memory access)\n"},
+      // The second fault's memory is past the address space: no memory to take it for an
+      // overflow, whatever the first fault found.
+      {"finalizer-faults-where-readable-then-past-the-address-space",
+       "\nraised PROGRAM_ERROR : EXCEPTION_ACCESS_VIOLATION\n"},
+      // The stack overflows in the finalizer at the normal end, and again in the retry: the
+      // second overflow is caught as the first was.
+      {"finalizer-overflows-the-stack",
+       On_Windows ? "\nraised PROGRAM_ERROR : EXCEPTION_STACK_OVERFLOW\n"
+                  : "\nraised PROGRAM_ERROR : stack overflow (or erroneous memory access)\n"},
       // Both fail; the one finalized first gives the message.
       {"finalizers-fail-twice", "\nraised PROGRAM_ERROR : closing the cache\n"},
       // The report path's finalization fails: its failure replaces the one reported.
@@ -84,8 +93,11 @@ TEST(Lifecycle, Reports_Failures_Exactly) {
   };
   for (const Case& Each : Cases) {
     SCOPED_TRACE(Each.Scenario);
-    // Its second fault is a queued SIGSEGV with a kernel code, on which qemu-user asserts.
-    if (Under_Emulator && Each.Scenario.starts_with("finalizer-faults-twice")) continue;
+    // Their injected faults are queued SIGSEGVs with a kernel code, on which qemu-user asserts.
+    if (Under_Emulator && (Each.Scenario.starts_with("finalizer-faults-twice") ||
+                           Each.Scenario.starts_with("finalizer-faults-where"))) {
+      continue;
+    }
     Invocation Call{CONSOLE_TEST_PROGRAM, {Each.Scenario}};
     const Outcome Result = Run_To_End(Call);
     EXPECT_EQ(Result.Output, "open line\n") << "the open line is ended once, before the report";

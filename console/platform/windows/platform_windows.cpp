@@ -23,6 +23,7 @@
 
 #include "platform/guard_chain.h"
 #include "platform/platform.h"
+#include "platform/windows/fault_stack_entry.h"
 
 namespace Console::Platform {
 namespace {
@@ -40,7 +41,6 @@ int Descriptor_Of(Standard_Stream Stream) {
 }
 
 Fault_Callback Fault_Callback_Installed = nullptr;
-bool Stack_Overflowed = false;
 
 // Room that Windows keeps on the stack for the handlers after a stack overflow. Wine records
 // the guarantee but does not honour it: the vectored handler below needs almost none.
@@ -50,6 +50,7 @@ constexpr ULONG Fault_Stack_Guarantee = 64 * 1024;
 // stack has a page or so left, not enough for the translation and the jump out. Static, so
 // that it never comes from the heap.
 alignas(16) unsigned char Fault_Stack[64 * 1024];
+static_assert(sizeof Fault_Stack % 16 == 0, "the top of the fault stack is a multiple of 16");
 Fault_Report Pending_Fault{0, 0, false};
 // Set from the redirection to the fault stack until the callback has left it. A fault in
 // between is a fault of the handling itself: resuming at the top of the fault stack would
@@ -82,12 +83,10 @@ LONG Resume_On_Fault_Stack(EXCEPTION_POINTERS* Exception) {
   CONTEXT& Context = *Exception->ContextRecord;
   const auto Top = reinterpret_cast<std::uintptr_t>(Fault_Stack + sizeof Fault_Stack);
 #if defined(_M_X64) || defined(__x86_64__)
-  // Room for the callee's 32-byte home area, and the alignment that a call leaves.
-  Context.Rsp = static_cast<DWORD64>(Top - 32 - 8);
+  Context.Rsp = static_cast<DWORD64>(X86_64_Entry_Stack_Pointer(Top));
   Context.Rip = reinterpret_cast<DWORD64>(&Run_Callback_On_Fault_Stack);
 #elif defined(_M_IX86) || defined(__i386__)
-  // No home area on i386: the slot of the return address, as a call leaves the stack.
-  Context.Esp = static_cast<DWORD>(Top - 4);
+  Context.Esp = static_cast<DWORD>(I386_Entry_Stack_Pointer(Top));
   Context.Eip = reinterpret_cast<DWORD>(&Run_Callback_On_Fault_Stack);
 #else
 #error "the fault stack's entry is written for x86-64 and i386 contexts"
@@ -124,15 +123,11 @@ LONG WINAPI On_Fault_First(EXCEPTION_POINTERS* Exception) {
   // exception, whatever its code.
   if (Fault_Stack_In_Use) Exit_Immediately(1);
   if (!Taken_First(Code)) return EXCEPTION_CONTINUE_SEARCH;
-  if (Code == EXCEPTION_STACK_OVERFLOW) Stack_Overflowed = true;
   return Resume_On_Fault_Stack(Exception);
 }
 
 // Every other fault, once nothing else has handled it.
 LONG WINAPI On_Unhandled_Exception(EXCEPTION_POINTERS* Exception) {
-  if (Exception->ExceptionRecord->ExceptionCode == EXCEPTION_STACK_OVERFLOW) {
-    Stack_Overflowed = true;
-  }
   return Resume_On_Fault_Stack(Exception);
 }
 
@@ -142,32 +137,10 @@ LONG WINAPI On_Unhandled_Exception(EXCEPTION_POINTERS* Exception) {
 __int64 Input_Position_Before_Read = -1;
 std::size_t Input_Delivered = 0;
 
-// The raw bytes of standard input from its current position, read through the handle.
-class Raw_Input {
- public:
-  explicit Raw_Input(HANDLE Handle) : Handle_(Handle) {}
-  // The next byte, or -1 at the end of the file or on a failed read.
-  int Next() {
-    if (Position_ == Count_) {
-      DWORD Count = 0;
-      if (!::ReadFile(Handle_, Buffer_, sizeof Buffer_, &Count, nullptr) || Count == 0) return -1;
-      Count_ = Count;
-      Position_ = 0;
-    }
-    return Buffer_[Position_++];
-  }
-  int Peek() {
-    const int Byte = Next();
-    if (Byte >= 0) --Position_;
-    return Byte;
-  }
-
- private:
-  HANDLE Handle_;
-  unsigned char Buffer_[4096];
-  DWORD Position_ = 0;
-  DWORD Count_ = 0;
-};
+// The most characters one read asks for: as many as the reader's buffer holds. Text mode
+// takes at most one byte more than it asks for (the line feed after a carriage return at the
+// end), so the raw bytes of one read fit in the buffer of one walk.
+constexpr unsigned int Read_Request_Limit = 4096;
 
 // Blocks aligned above the heap's own alignment keep the address of the block they were
 // cut from just in front of them.
@@ -180,10 +153,12 @@ void* Take_Aligned(std::size_t Size, std::size_t Alignment) {
   if (Size > SIZE_MAX - Extra) return nullptr;
   void* Original = std::malloc(Size + Extra);
   if (Original == nullptr) return nullptr;
-  // The pointer moves forward to the alignment, so that it stays derived from the block.
+  // The block starts at the first multiple of the alignment past the header's room, which
+  // `Extra` leaves even when the room ends on one. The pointer moves forward from the block,
+  // so that it stays derived from it.
   unsigned char* const First = static_cast<unsigned char*>(Original) + sizeof(Aligned_Header);
   const std::size_t Misalignment = reinterpret_cast<std::uintptr_t>(First) & (Alignment - 1);
-  unsigned char* const Aligned = First + (Misalignment == 0 ? 0 : Alignment - Misalignment);
+  unsigned char* const Aligned = First + (Alignment - Misalignment);
   reinterpret_cast<Aligned_Header*>(Aligned)[-1].Original = Original;
   return Aligned;
 }
@@ -197,7 +172,7 @@ void* Original_Of(void* Block) {
 long Read(Standard_Stream Stream, unsigned char* Buffer, std::size_t Capacity) {
   const int Descriptor = Descriptor_Of(Stream);
   const unsigned int Request =
-      Capacity > 0x7FFF'FFFF ? 0x7FFF'FFFFu : static_cast<unsigned int>(Capacity);
+      Capacity > Read_Request_Limit ? Read_Request_Limit : static_cast<unsigned int>(Capacity);
   if (Stream == Standard_Stream::Input) Input_Position_Before_Read = ::_telli64(Descriptor);
   const int Count = ::_read(Descriptor, Buffer, Request);
   if (Stream == Standard_Stream::Input)
@@ -226,24 +201,20 @@ bool Is_Regular_File(Standard_Stream Stream) {
 
 void Give_Back_Input(std::size_t Unread) {
   if (Unread == 0 || Unread > Input_Delivered || Input_Position_Before_Read < 0) return;
+  if (::_lseeki64(0, Input_Position_Before_Read, SEEK_SET) < 0) return;
+  // The raw bytes of the last read, walked for as many characters as the reader used. A
+  // failed read counts none (ReadFile sets the count first), and the file is left at the
+  // start of the last read. The bounds matter only to a file changed since that read.
+  unsigned char Raw[Read_Request_Limit + 1];
+  DWORD Raw_Count = 0;
   // NOLINTNEXTLINE(performance-no-int-to-ptr): the C runtime's handle, as an integer
   const HANDLE Handle = reinterpret_cast<HANDLE>(::_get_osfhandle(0));
-  LARGE_INTEGER Start;
-  Start.QuadPart = Input_Position_Before_Read;
-  if (Handle == INVALID_HANDLE_VALUE || !::SetFilePointerEx(Handle, Start, nullptr, FILE_BEGIN)) {
-    return;
-  }
-  // Walk as many characters as text mode delivered and the reader used.
-  Raw_Input Raw(Handle);
-  __int64 Used_Bytes = 0;
-  for (std::size_t Used = Input_Delivered - Unread; Used != 0; --Used) {
-    const int Byte = Raw.Next();
-    if (Byte < 0) break;
-    ++Used_Bytes;
-    if (Byte == '\r' && Raw.Peek() == '\n') {
-      (void)Raw.Next();
-      ++Used_Bytes;
-    }
+  (void)::ReadFile(Handle, Raw, sizeof Raw, &Raw_Count, nullptr);
+  DWORD Used_Bytes = 0;
+  for (std::size_t Used = Input_Delivered - Unread; Used != 0 && Used_Bytes < Raw_Count; --Used) {
+    const bool Line_End_Pair =
+        Raw[Used_Bytes] == '\r' && Used_Bytes + 1 < Raw_Count && Raw[Used_Bytes + 1] == '\n';
+    Used_Bytes += Line_End_Pair ? 2 : 1;
   }
   (void)::_lseeki64(0, Input_Position_Before_Read + Used_Bytes, SEEK_SET);
 }
@@ -310,9 +281,10 @@ Readability Query_Readability(std::uintptr_t Address) {
 
 void Recover_From_Fault() {
   Fault_Stack_In_Use = false;
-  // The guard page that the overflow used up is put back for the rest of the run.
-  if (Stack_Overflowed) ::_resetstkoflw();
-  Stack_Overflowed = false;
+  // The guard page that an overflow used up is put back for the rest of the run: without it,
+  // a second overflow would end the process without a word. Only after an overflow, as the
+  // C runtime asks: the reset guards the page below where the stack now stands.
+  if (Pending_Fault.Code == EXCEPTION_STACK_OVERFLOW) ::_resetstkoflw();
 }
 
 void Exit_Process(int Status) {

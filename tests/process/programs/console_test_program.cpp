@@ -106,6 +106,16 @@ void Failing_Finalizer() {
   if (Scenario == "finalizer-faults-twice-where-readable") {
     Test_Program::Inject_Access_Violation(reinterpret_cast<std::uintptr_t>(Data_Pages));
   }
+  // The second fault's address lies past the address space, where asking about the memory
+  // fails: the failed question must not be answered by the first fault's readable memory.
+  if (Scenario == "finalizer-faults-where-readable-then-past-the-address-space") {
+    constexpr std::uintptr_t Past_The_Address_Space = ~std::uintptr_t{0xFFFF};
+    Test_Program::Inject_Access_Violation(Finalizer_Calls == 1
+                                              ? reinterpret_cast<std::uintptr_t>(Data_Pages)
+                                              : Past_The_Address_Space);
+  }
+  // Every time, so that the stack overflows a second time in the report's finalization.
+  if (Scenario == "finalizer-overflows-the-stack") Kept_Value = Recurse(0);
   // Every time: a failure whose name cannot be read, so that the message of finalization's
   // failure faults, and the report's finalization must not run the finalizer again.
   if (Scenario == "finalizer-fails-unreadably") Raise_Exception(Unreadable_Kind, "");

@@ -160,6 +160,8 @@ class Answers_File {
   Answers_File(const Answers_File&) = delete;
   Answers_File& operator=(const Answers_File&) = delete;
   int Descriptor() const { return Descriptor_; }
+  /// Where the next reader of the file starts: its shared position, in bytes.
+  long long Position() const;
 
  private:
   int Descriptor_ = -1;

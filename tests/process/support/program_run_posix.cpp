@@ -393,6 +393,10 @@ Answers_File::~Answers_File() {
   Close_If_Open(Descriptor_);
 }
 
+long long Answers_File::Position() const {
+  return static_cast<long long>(::lseek(Descriptor_, 0, SEEK_CUR));
+}
+
 Terminal_Session::Terminal_Session(const std::string& Program) {
   int Follower = -1;
   std::vector<char*> Arguments = Command_Line(Program, {});

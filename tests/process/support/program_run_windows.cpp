@@ -349,4 +349,8 @@ Answers_File::~Answers_File() {
   Close_If_Open(Descriptor_);
 }
 
+long long Answers_File::Position() const {
+  return static_cast<long long>(::_lseeki64(Descriptor_, 0, SEEK_CUR));
+}
+
 }  // namespace Test_Support
