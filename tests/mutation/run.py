@@ -16,8 +16,10 @@ CI runs and that can see it, in turn, until one fails:
   5. for a source that the Windows build compiles, the suite of the `windows-cross` build,
      run under wine.
 
-A check runs only if its build compiles the mutant into code other than the sources' own
-(the objects are compared without their debug information). A mutant that no build here
+A check runs only if its build compiles the mutant's file (as ninja's record of each
+object's sources and headers says) into code other than the sources' own (the objects are
+compared without their debug information); a mutant that no build compiling its file can
+build did not build. A mutant that no build here
 compiles differently, such as a branch for another processor, or a change that the compiler
 folds back to the same code, is counted apart and listed. Several mutants run side by side,
 each in a copy of the tree of its own, built incrementally.
@@ -134,6 +136,7 @@ class Build:
         self.tree, self.preset, self.log, self.jobs = tree, preset, log, jobs
         self.folder = tree / "build" / preset
         self.code = None  # object file: digest of everything in it but debug information
+        self.compiled = set()  # the files of the tree that it compiles
         # The objects of a Windows build are COFF, which only the cross binutils read.
         self.objcopy = "x86_64-w64-mingw32-objcopy" if preset.startswith("windows") else "objcopy"
 
@@ -162,6 +165,23 @@ class Build:
 
     def remember_code(self):
         self.code = {path: self.digest(path) for path in self.objects()}
+        self.compiled = self.compiled_files()
+
+    def compiled_files(self):
+        """The tree's files that this build compiles, relative to the tree: each source and
+        each header that an object depends on, as the compiler recorded them for ninja."""
+        listing = subprocess.run(["ninja", "-C", str(self.folder), "-t", "deps"],
+                                 capture_output=True, text=True, check=True).stdout
+        tree = self.tree.resolve()
+        files = set()
+        for line in listing.splitlines():
+            if not line.startswith("    "):
+                continue
+            # Through the facilities' view folders too: their links lead into the tree.
+            path = pathlib.Path(os.path.realpath(self.folder / line.strip()))
+            if path.is_relative_to(tree):
+                files.add(str(path.relative_to(tree)))
+        return files
 
     def build_changes_code(self):
         """Builds; None if it fails, else whether any object's code differs from its own."""
@@ -184,10 +204,6 @@ class Build:
 
 # The builds whose suites a mutant goes through, in the order of the checks.
 SUITES = ("default", "sanitize", "libcxx", "windows-cross")
-
-
-def windows_compiles(path):
-    return "/posix/" not in path
 
 
 class Worker:
@@ -242,7 +258,8 @@ class Worker:
         built = False
         changed_any = False
         for build in self.suites:
-            if build.preset.startswith("windows") and not windows_compiles(mutant.file):
+            # A build that does not compile the file has nothing to say about it.
+            if mutant.file not in build.compiled:
                 continue
             changed = build.build_changes_code()
             if changed is None:
@@ -262,7 +279,7 @@ class Worker:
                 passed = build.suite(jobs, [])
             if not passed:
                 return "killed", f"{build.preset} suite"
-        if self.fuzz and "/windows/" not in mutant.file:
+        if self.fuzz and mutant.file in self.fuzz.compiled:
             changed = self.fuzz.build_changes_code()
             if changed is not None:
                 built = True

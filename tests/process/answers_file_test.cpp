@@ -80,6 +80,9 @@ TEST(Answers_File, The_Next_Reader_Starts_Just_After_The_Last_Number_Used) {
   const Case Cases[] = {
       {SHIFT_PROBE, "5\n6\n0\n3\n", 5, false},
       {DISPATCH_PROBE, "3 4 9x5\n", 5, false},
+      // All but the last character of a full read used.
+      {SHIFT_PROBE, First_Read_Of_Blanks.substr(1) + "0x", 4095, false},
+      {SHIFT_PROBE, First_Read_Of_Blanks.substr(3) + "\r\n0x", 4095, true},
       // The whole of the last read is given back, even when it is one character.
       {SHIFT_PROBE, First_Read_Of_Blanks + "0\n3\n", 4096, false},
       {SHIFT_PROBE, First_Read_Of_Blanks + "0\n", 4096, false},

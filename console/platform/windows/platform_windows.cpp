@@ -137,9 +137,8 @@ LONG WINAPI On_Unhandled_Exception(EXCEPTION_POINTERS* Exception) {
 __int64 Input_Position_Before_Read = -1;
 std::size_t Input_Delivered = 0;
 
-// The most characters one read asks for: as many as the reader's buffer holds. Text mode
-// takes at most one byte more than it asks for (the line feed after a carriage return at the
-// end), so the raw bytes of one read fit in the buffer of one walk.
+// The most characters one read asks for: as many as the reader's buffer holds, so that the
+// raw bytes of what the reader used of one read fit in the buffer of one walk.
 constexpr unsigned int Read_Request_Limit = 4096;
 
 // Blocks aligned above the heap's own alignment keep the address of the block they were
@@ -202,10 +201,12 @@ bool Is_Regular_File(Standard_Stream Stream) {
 void Give_Back_Input(std::size_t Unread) {
   if (Unread == 0 || Unread > Input_Delivered || Input_Position_Before_Read < 0) return;
   if (::_lseeki64(0, Input_Position_Before_Read, SEEK_SET) < 0) return;
-  // The raw bytes of the last read, walked for as many characters as the reader used. A
-  // failed read counts none (ReadFile sets the count first), and the file is left at the
-  // start of the last read. The bounds matter only to a file changed since that read.
-  unsigned char Raw[Read_Request_Limit + 1];
+  // The raw bytes of the last read, walked for as many characters as the reader used: at
+  // most one byte fewer than the read asked for, since text mode takes one byte more only for
+  // a line end of two at the end, and at least the last character is given back. A failed
+  // read counts none (ReadFile sets the count first), and the file is left at the start of
+  // the last read. The bounds matter only to a file changed since that read.
+  unsigned char Raw[Read_Request_Limit - 1];
   DWORD Raw_Count = 0;
   // NOLINTNEXTLINE(performance-no-int-to-ptr): the C runtime's handle, as an integer
   const HANDLE Handle = reinterpret_cast<HANDLE>(::_get_osfhandle(0));
