@@ -66,30 +66,35 @@ TEST(Answers_File, A_Single_Character_Read_Ahead_Is_Given_Back) {
 }
 
 // The next reader of the file starts just after what the first program used: after the last
-// number it took, before the line end that follows. A Windows program reads the file in text
-// mode, where a carriage return and line feed are one line end: the two bytes count as two.
-TEST(Answers_File, The_Next_Reader_Starts_Just_After_The_Last_Number_Used) {
+// number it took and before the line end that follows, or before an answer it refused. A
+// Windows program reads the file in text mode, where a carriage return and line feed are one
+// line end: the two bytes count as two.
+TEST(Answers_File, The_Next_Reader_Starts_Just_After_What_Was_Used) {
   struct Case {
     const char* Program;
     std::string Answers;
     long long Position;
+    int Exit_Status;
     bool Windows_Line_Ends;  // on Linux a carriage return is no line end
   };
   // The first read takes these and the number after them; the second brings its line end.
   const std::string First_Read_Of_Blanks(4095, ' ');
   const Case Cases[] = {
-      {SHIFT_PROBE, "5\n6\n0\n3\n", 5, false},
-      {DISPATCH_PROBE, "3 4 9x5\n", 5, false},
-      // All but the last character of a full read used.
-      {SHIFT_PROBE, First_Read_Of_Blanks.substr(1) + "0x", 4095, false},
-      {SHIFT_PROBE, First_Read_Of_Blanks.substr(3) + "\r\n0x", 4095, true},
+      {SHIFT_PROBE, "5\n6\n0\n3\n", 5, 0, false},
+      {DISPATCH_PROBE, "3 4 9x5\n", 5, 0, false},
+      // All but the last character of a full read used, the last used a line end or not.
+      {SHIFT_PROBE, First_Read_Of_Blanks.substr(1) + "0x", 4095, 0, false},
+      {SHIFT_PROBE, First_Read_Of_Blanks.substr(1) + "\nx", 4095, 1, false},
+      {SHIFT_PROBE, First_Read_Of_Blanks.substr(3) + "\r\n0x", 4095, 0, true},
+      {SHIFT_PROBE, First_Read_Of_Blanks.substr(2) + "\r\nx", 4095, 1, true},
       // The whole of the last read is given back, even when it is one character.
-      {SHIFT_PROBE, First_Read_Of_Blanks + "0\n3\n", 4096, false},
-      {SHIFT_PROBE, First_Read_Of_Blanks + "0\n", 4096, false},
-      {SHIFT_PROBE, "5\r\n6\r\n0\r\n3\r\n", 7, true},
-      {DISPATCH_PROBE, "3\r\n\r\n4\r\n9x5\r\n", 9, true},
-      {SHIFT_PROBE, First_Read_Of_Blanks + "0\r\n3\r\n", 4096, true},
-      {SHIFT_PROBE, First_Read_Of_Blanks + "0\r\n", 4096, true},
+      {SHIFT_PROBE, First_Read_Of_Blanks + "0\n3\n", 4096, 0, false},
+      {SHIFT_PROBE, First_Read_Of_Blanks + "0\n", 4096, 0, false},
+      {SHIFT_PROBE, "5\r\n6\r\n0\r\n3\r\n", 7, 0, true},
+      {SHIFT_PROBE, "\r\n5\r\n6\r\n0\r\n3", 9, 0, true},
+      {DISPATCH_PROBE, "3\r\n\r\n4\r\n9x5\r\n", 9, 0, true},
+      {SHIFT_PROBE, First_Read_Of_Blanks + "0\r\n3\r\n", 4096, 0, true},
+      {SHIFT_PROBE, First_Read_Of_Blanks + "0\r\n", 4096, 0, true},
   };
   for (const Case& Each : Cases) {
     if (Each.Windows_Line_Ends && !On_Windows) continue;
@@ -98,7 +103,7 @@ TEST(Answers_File, The_Next_Reader_Starts_Just_After_The_Last_Number_Used) {
                                     << testing::PrintToString(Each.Answers.substr(Blanks)));
     const Answers_File Answers(Each.Answers);
     const Outcome Result = Run_To_End(Reading(Answers, Each.Program));
-    EXPECT_EQ(Result.Exit_Status, 0) << Result.Error;
+    EXPECT_EQ(Result.Exit_Status, Each.Exit_Status) << Result.Error;
     EXPECT_EQ(Answers.Position(), Each.Position);
   }
 }
