@@ -19,9 +19,9 @@ CI runs and that can see it, in turn, until one fails:
 A check runs only if its build compiles the mutant's file (as ninja's record of each
 object's sources and headers says) into code other than the sources' own (the objects are
 compared without their debug information); a mutant that no build compiling its file can
-build did not build. A mutant that no build here
-compiles differently, such as a branch for another processor, or a change that the compiler
-folds back to the same code, is counted apart and listed. Several mutants run side by side,
+build did not build. A mutant that no build here compiles differently, such as a branch
+for another processor, or a change that the compiler folds back to the same code, is
+counted apart and listed. Several mutants run side by side,
 each in a copy of the tree of its own, built incrementally.
 
 Prints each file's score (mutants killed, of those that built and changed the code), what
