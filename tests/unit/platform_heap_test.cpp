@@ -49,7 +49,8 @@ TEST(Platform_Heap, Blocks_Have_The_Size_And_Alignment_Asked_And_Go_Back_Whole) 
   };
   for (const Case& Each : Cases) {
     SCOPED_TRACE(testing::Message() << Each.Size << " bytes at " << Each.Alignment);
-    // The release is checked on a heap the allocations below do not grow on their own.
+    // Reserved before the heap is counted, so that the list's own storage is not taken for
+    // a block that was not released.
     std::vector<void*> Blocks;
     Blocks.reserve(64);
     const std::size_t In_Use_Before = Heap_Bytes_In_Use();
