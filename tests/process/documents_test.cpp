@@ -2,6 +2,7 @@
 // the sources are.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -139,14 +140,20 @@ std::string Without_Trailing_Blanks(const std::string& Screen) {
   return Shown;
 }
 
-// The shell script of a session: the programs of this build under their installed names
-// (through the emulator in a cross build), standard error on the screen with standard output.
+// The shell script of a session, standard error on the screen with standard output. The
+// programs are those of an installed prefix when PROBES_INSTALLED_PROGRAMS names its bin/
+// folder (the install test does), first on PATH as the README has a user put them; otherwise
+// this build's under their installed names (through the emulator in a cross build).
 std::string Session_Script(const std::string& Command) {
-  const std::pair<std::string, std::string> Programs[] = {{"dispatch_probe", DISPATCH_PROBE},
-                                                          {"shift_probe", SHIFT_PROBE}};
   std::string Script;
-  for (const auto& [Name, Path] : Programs) {
-    Script += Name + "() { " + Program_Emulator + " '" + Path + "' \"$@\"; }\n";
+  if (const char* Installed = std::getenv("PROBES_INSTALLED_PROGRAMS")) {
+    Script = "PATH='" + std::string(Installed) + "':\"$PATH\"\nexport PATH\n";
+  } else {
+    const std::pair<std::string, std::string> Programs[] = {{"dispatch_probe", DISPATCH_PROBE},
+                                                            {"shift_probe", SHIFT_PROBE}};
+    for (const auto& [Name, Path] : Programs) {
+      Script += Name + "() { " + Program_Emulator + " '" + Path + "' \"$@\"; }\n";
+    }
   }
   return Script + "exec 2>&1\n" + Command + "\n";
 }
@@ -158,6 +165,7 @@ TEST(Documents, Each_Shell_Session_Shows_What_The_Programs_Write) {
   int Sessions = 0;
   for (const std::string& Document : Markdown_Documents()) {
     for (const Shell_Session& Session : Shell_Sessions_In(Document)) {
+      if (At_A_Terminal(Session)) continue;  // typed at a pseudo-terminal: the terminal tests
       SCOPED_TRACE(Document + ": $ " + Session.Command);
       ++Sessions;
       Invocation Call("/bin/sh", {"-c", Session_Script(Session.Command)});

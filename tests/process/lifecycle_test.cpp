@@ -40,14 +40,27 @@ TEST(Lifecycle, Broken_Standard_Streams_End_With_Their_Reports) {
   }
 }
 
-TEST(Lifecycle, A_Reader_Gone_While_The_Prompt_Line_Is_Open_Fails_The_Closing_Line_End) {
+// A reader of standard output that is gone before the first prompt fails that prompt's write,
+// and nothing stands on the line: DEVICE_ERROR. Gone later, while a prompt waits, it fails
+// the next write with the prompt's line open; ending that line as the run stops fails too,
+// and that failure of finalization, PROGRAM_ERROR, is the one reported: mid-dialogue and
+// after the last prompt alike.
+TEST(Lifecycle, A_Reader_Gone_Fails_The_Next_Write_And_Its_Line_Decides_The_Report) {
   for (const Program_Case& Each : Both_Programs) {
     SCOPED_TRACE(Each.Program);
-    Child Program(Through_Pipe(Each.Program));
-    ASSERT_TRUE(Program.Wait_For_Output(Each.Prompt));
-    Program.Close_Output();
-    Program.Write_Input(Each.Ending_Answer);
-    Expect_Report(Program.Finish(), Report("PROGRAM_ERROR", Output_Place));
+    Invocation Before_First_Prompt(Each.Program);
+    Before_First_Prompt.Input = Each.Ending_Answer;
+    Before_First_Prompt.Output_As = Output_Kind::Reader_Gone;
+    Expect_Report(Run_To_End(Before_First_Prompt), Device_Error);
+
+    for (const std::string& Answer : {Each.Pass_Input, Each.Ending_Answer}) {
+      SCOPED_TRACE("gone at the first prompt, then " + Answer);
+      Child Program(Through_Pipe(Each.Program));
+      ASSERT_TRUE(Program.Wait_For_Output(Each.Prompt));
+      Program.Close_Output();
+      Program.Write_Input(Answer);
+      Expect_Report(Program.Finish(), Report("PROGRAM_ERROR", Output_Place));
+    }
   }
 }
 

@@ -85,6 +85,26 @@ TEST(Terminal, Each_Manual_Page_Shows_The_Screen_Of_Its_Dialogue) {
   }
 }
 
+// Each dialogue that a document shows at a terminal (`$ shift_probe`, the screen, the shell's
+// next `$`), typed there, gives that screen, the line end that closes the run included.
+TEST(Terminal, Each_Document_Shows_The_Screen_Of_Its_Terminal_Dialogues) {
+  int Dialogues = 0;
+  for (const std::string& Document : Markdown_Documents()) {
+    for (const Shell_Session& Session : Shell_Sessions_In(Document)) {
+      if (!At_A_Terminal(Session)) continue;
+      SCOPED_TRACE(Document + ": $ " + Session.Command);
+      ++Dialogues;
+      for (const Manual_Page& Page : Manual_Pages()) {
+        if (Page.Program_Name != Session.Command) continue;
+        const Outcome Result = Screen_Of(Page.Program.c_str(), Steps_In(Session.Screen, Page));
+        EXPECT_EQ(Result.Output + "$\n", Session.Screen);
+        EXPECT_EQ(Result.Exit_Status, 0);
+      }
+    }
+  }
+  EXPECT_GT(Dialogues, 0) << "no document shows a dialogue at a terminal";
+}
+
 // One press of the end-of-input key sends what was typed, a second ends the input: the
 // literal is then taken, however many looks at the next character it still has to make.
 TEST(Terminal, A_Typed_Literal_Is_Taken_At_The_Second_End_Of_Input_Key) {

@@ -68,7 +68,7 @@ std::vector<Manual_Page> Manual_Pages() {
 }
 
 std::string Dialogue_Shown_In(const Manual_Page& Page) {
-  std::string Dialogue;
+  std::vector<std::string> Shown;
   bool After_Lead = false;
   bool Inside = false;
   for (const std::string& Line : Lines_Of(Source_File(Page.Source))) {
@@ -79,9 +79,15 @@ std::string Dialogue_Shown_In(const Manual_Page& Page) {
     } else if (Inside && Line == ".fi") {
       break;
     } else if (Inside) {
-      Dialogue += Without_Roff_Escapes(Line) + "\n";
+      Shown.push_back(Without_Roff_Escapes(Line));
     }
   }
+  // The shell's prompts frame the program's screen, so that its closing line end shows.
+  if (Shown.size() < 2 || Shown.front() != "$ " + Page.Program_Name || Shown.back() != "$") {
+    return "(no dialogue framed by `$ " + Page.Program_Name + "` and `$`)\n";
+  }
+  std::string Dialogue;
+  for (std::size_t Index = 1; Index + 1 < Shown.size(); ++Index) Dialogue += Shown[Index] + "\n";
   return Dialogue;
 }
 
@@ -124,6 +130,13 @@ std::vector<std::string> Examples_In(const Manual_Page& Page) {
 std::vector<std::string> Markdown_Documents() {
   return {"README.md",           "docs/design.md",     "docs/library.md", "docs/packaging.md",
           "docs/performance.md", "docs/processors.md", "docs/testing.md"};
+}
+
+bool At_A_Terminal(const Shell_Session& Session) {
+  for (const Manual_Page& Page : Manual_Pages()) {
+    if (Session.Command == Page.Program_Name) return true;
+  }
+  return false;
 }
 
 std::vector<Shell_Session> Shell_Sessions_In(const std::string& Document) {

@@ -23,7 +23,9 @@ struct Manual_Page {
 /// The manual page of each program.
 std::vector<Manual_Page> Manual_Pages();
 
-/// The dialogue that `Page` shows at a terminal, line by line as the screen shows it.
+/// The dialogue that `Page` shows at a terminal, line by line as the screen shows it: what
+/// stands between the shell's `$ PROGRAM` and its next `$` (a marker text where the page
+/// does not frame it so).
 std::string Dialogue_Shown_In(const Manual_Page& Page);
 
 /// Each prompt of `Dialogue` and what the person types at it: the rest of its line.
@@ -48,5 +50,9 @@ struct Shell_Session {
   std::string Screen;
 };
 std::vector<Shell_Session> Shell_Sessions_In(const std::string& Document);
+
+/// Whether `Session` is a program started alone at a terminal (`$ shift_probe`): a dialogue
+/// typed at its prompts, up to the shell's next `$`.
+bool At_A_Terminal(const Shell_Session& Session);
 
 }  // namespace Test_Support

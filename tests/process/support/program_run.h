@@ -53,7 +53,9 @@ struct Refused_System_Call {
 };
 /// The exit status of a child whose refusals could not be set up (no seccomp here).
 inline constexpr int Refusals_Not_Set_Up = 125;
-enum class Output_Kind { Pipe, Closed, Full, Regular_File };
+/// Where standard output or error goes; `Reader_Gone` is a pipe whose reading end the test
+/// closed before the program started.
+enum class Output_Kind { Pipe, Reader_Gone, Closed, Full, Regular_File };
 
 struct Invocation {
   explicit Invocation(std::string Program_Path, std::vector<std::string> Program_Arguments = {})

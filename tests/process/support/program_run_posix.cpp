@@ -177,6 +177,7 @@ void Place(int Descriptor, int Target) {
 int Output_Descriptor(Output_Kind Kind, int Pipe_Write_End, int Full_Device, int File) {
   switch (Kind) {
     case Output_Kind::Pipe:
+    case Output_Kind::Reader_Gone:
       return Pipe_Write_End;
     case Output_Kind::Regular_File:
       return File;
@@ -243,6 +244,8 @@ Child::Child(const Invocation& Call) {
   if (Call.Input_As == Input_Kind::Regular_File) Input_File = Temporary_File_With(Call.Input);
   Make_Pipe(Output_Pipe);
   Make_Pipe(Error_Pipe);
+  if (Call.Output_As == Output_Kind::Reader_Gone) Close_If_Open(Output_Pipe[0]);
+  if (Call.Error_As == Output_Kind::Reader_Gone) Close_If_Open(Error_Pipe[0]);
   std::vector<char*> Arguments = Command_Line(Call.Program, Call.Arguments, Call.Host_Program);
 
   int Input_Descriptor = -1;

@@ -191,6 +191,7 @@ Child::Child(const Invocation& Call) {
   const auto Output_Handle = [&](Output_Kind Kind, HANDLE Pipe_Write_End) -> HANDLE {
     switch (Kind) {
       case Output_Kind::Pipe:
+      case Output_Kind::Reader_Gone:
         return Inheritable(Pipe_Write_End);
       case Output_Kind::Regular_File:
         Output_File_Name_ = Temporary_File_With("");
@@ -203,6 +204,12 @@ Child::Child(const Invocation& Call) {
   };
   HANDLE Child_Output = Output_Handle(Call.Output_As, Output_Write);
   HANDLE Child_Error = Output_Handle(Call.Error_As, Error_Write);
+  const auto Close_Reading_End = [](HANDLE& End) {
+    ::CloseHandle(End);
+    End = nullptr;
+  };
+  if (Call.Output_As == Output_Kind::Reader_Gone) Close_Reading_End(Output_Read);
+  if (Call.Error_As == Output_Kind::Reader_Gone) Close_Reading_End(Error_Read);
 
   std::string Command_Line = Quoted(Call.Program);
   for (const auto& Argument : Call.Arguments) Command_Line.append(1, ' ').append(Quoted(Argument));
@@ -227,8 +234,8 @@ Child::Child(const Invocation& Call) {
   if (Call.Output_As == Output_Kind::Regular_File) ::CloseHandle(Child_Output);
   if (!Input_File.empty()) ::DeleteFileA(Input_File.c_str());
   Input_ = Input_Write != nullptr ? Descriptor_Of(Input_Write) : -1;
-  Output_ = Descriptor_Of(Output_Read);
-  Error_ = Descriptor_Of(Error_Read);
+  Output_ = Output_Read != nullptr ? Descriptor_Of(Output_Read) : -1;
+  Error_ = Error_Read != nullptr ? Descriptor_Of(Error_Read) : -1;
 }
 
 Child::~Child() {
