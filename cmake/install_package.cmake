@@ -45,6 +45,12 @@ install(FILES ${CMAKE_CURRENT_BINARY_DIR}/ConsoleConfig.cmake
 # files land (/usr from the package, a folder of dpkg -x or cmake --install --prefix).
 file(RELATIVE_PATH probes_pc_to_prefix ${CMAKE_INSTALL_FULL_LIBDIR}/pkgconfig
      ${CMAKE_INSTALL_PREFIX})
+# On Windows a program of one's own links the C++ library, libgcc and winpthread in, as the
+# zip's own programs do, so that it starts where only the system's DLLs are.
+set(probes_pc_link_options "")
+if(WIN32)
+  set(probes_pc_link_options " -static")
+endif()
 configure_file(packaging/console.pc.in ${CMAKE_CURRENT_BINARY_DIR}/console.pc @ONLY)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/console.pc
   DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT development)
@@ -78,6 +84,28 @@ if(NOT WIN32)
     DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${probes_development_package}
     COMPONENT development)
 else()
-  install(FILES README.md dispatch/dispatch_probe.1 bitops/shift_probe.1 docs/library.md
-    console/console.3 DESTINATION . COMPONENT programs)
+  # The zip stands on its own: the README at its top with the documents that it links under
+  # docs/, the licence, and the manual pages in man/, as troff sources and as plain text that
+  # groff renders at build time (no bold or underline by overstriking).
+  find_program(PROBES_GROFF groff)
+  if(NOT PROBES_GROFF)
+    message(FATAL_ERROR "The Windows zip holds the manual pages as text: install groff")
+  endif()
+  set(probes_rendered "")
+  foreach(source dispatch/dispatch_probe.1 bitops/shift_probe.1 console/console.3)
+    get_filename_component(name ${source} NAME_WE)
+    set(rendered ${CMAKE_CURRENT_BINARY_DIR}/rendered/${name}.txt)
+    add_custom_command(OUTPUT ${rendered}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/rendered
+      COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C ${PROBES_GROFF} -man -Tascii -P-cbou -ww
+              ${CMAKE_CURRENT_SOURCE_DIR}/${source} > ${rendered}
+      DEPENDS ${source} VERBATIM)
+    list(APPEND probes_rendered ${rendered})
+  endforeach()
+  add_custom_target(probes_rendered_manual_pages ALL DEPENDS ${probes_rendered})
+  file(GLOB probes_documents ${PROJECT_SOURCE_DIR}/docs/*.md)
+  install(FILES README.md LICENSE DESTINATION . COMPONENT programs)
+  install(FILES ${probes_documents} DESTINATION docs COMPONENT programs)
+  install(FILES dispatch/dispatch_probe.1 bitops/shift_probe.1 console/console.3
+    ${probes_rendered} DESTINATION man COMPONENT programs)
 endif()
