@@ -1,13 +1,14 @@
 # The layers of the sources, as the build draws them and the design page shows them:
-# - the design page's table of what each folder of the runtime may use is the build's own
-#   (console/CMakeLists.txt, written out to USES_FILE);
+# - the design page's table of what each facility of the runtime uses is the build's own: the
+#   facilities that each facility's target links (console/CMakeLists.txt, written out to
+#   LINKS_FILE as the build resolved them);
 # - only console/platform/ includes a header of the operating system: every other folder of
 #   the runtime, its public headers and the programs include the C++ standard library's
 #   headers and the public headers alone, with <>;
-# - a quoted include names a header of the folder itself or, in the runtime, of a folder
-#   that the table allows (the platform layer's header of the system built for included), never
-#   a way up ("..").
-# Run by CTest with -D SOURCE_DIR and USES_FILE.
+# - a quoted include names a header beside the file or, in the runtime, an offered header of
+#   the facility itself or of one that it links, never a way up (".."), which no include
+#   directory governs. (The include directories make any other include fail to compile.)
+# Run by CTest with -D SOURCE_DIR and LINKS_FILE.
 cmake_minimum_required(VERSION 3.25)
 set(standard_headers algorithm any array atomic bit bitset cassert cctype cerrno cfenv cfloat
   charconv chrono cinttypes climits clocale cmath compare complex concepts condition_variable
@@ -22,17 +23,22 @@ set(standard_headers algorithm any array atomic bit bitset cassert cctype cerrno
 
 set(failures "")
 
-# What the build lets each facility use.
-file(STRINGS ${USES_FILE} uses_lines)
+# What each facility's target links, of the other facilities.
+file(STRINGS ${LINKS_FILE} links_lines)
 set(facilities "")
-foreach(line IN LISTS uses_lines)
+foreach(line IN LISTS links_lines)
   string(REGEX MATCH "^([a-z_]+):(.*)$" parts "${line}")
   set(facility ${CMAKE_MATCH_1})
-  string(REPLACE " " ";" uses "${CMAKE_MATCH_2}")
-  list(SORT uses)
+  string(REGEX MATCHALL "console_[a-z_]+" linked "${CMAKE_MATCH_2}")
+  list(REMOVE_ITEM linked console_public_headers)
+  list(TRANSFORM linked REPLACE "^console_" "")
+  list(SORT linked)
   list(APPEND facilities ${facility})
-  set(build_uses_${facility} "${uses}")
+  set(build_uses_${facility} "${linked}")
 endforeach()
+if(NOT facilities)
+  list(APPEND failures "${LINKS_FILE} names no facility")
+endif()
 
 # What the design page says of each.
 file(STRINGS ${SOURCE_DIR}/docs/design.md design_lines REGEX "^\\| `console/[a-z_]+/` \\|")
@@ -86,23 +92,13 @@ foreach(source IN LISTS sources)
       if(header MATCHES "\\.\\.")
         list(APPEND failures "${source}: #include \"${header}\" goes up a folder")
       elseif(NOT has_folder)
-        # Beside the file, or the platform's own header of the system built for (its write
-        # request, its jump buffer), for a folder that may use the platform.
-        set(found OFF)
-        if(EXISTS ${SOURCE_DIR}/${own_folder}/${header})
-          set(found ON)
-        elseif("platform" IN_LIST build_uses_${folder}
-               AND EXISTS ${SOURCE_DIR}/console/platform/posix/${header}
-               AND EXISTS ${SOURCE_DIR}/console/platform/windows/${header})
-          set(found ON)
-        endif()
-        if(NOT found)
+        if(NOT EXISTS ${SOURCE_DIR}/${own_folder}/${header})
           list(APPEND failures "${source}: #include \"${header}\" is not in ${own_folder}/")
         endif()
       elseif(NOT in_runtime OR folder STREQUAL "include")
         list(APPEND failures "${source}: #include \"${header}\": a program and the public headers include the public headers alone")
       elseif(NOT header_folder STREQUAL folder AND NOT header_folder IN_LIST build_uses_${folder})
-        list(APPEND failures "${source}: #include \"${header}\": console/${folder}/ may not use console/${header_folder}/")
+        list(APPEND failures "${source}: #include \"${header}\": console/${folder}/ does not link console/${header_folder}/")
       endif()
     endif()
   endforeach()

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "location_text.h"
+#include "failures/location_text.h"
+#include "failures/signal_failure.h"
 #include "platform/platform.h"
-#include "signal_failure.h"
 
 namespace Console {
 namespace {

@@ -1,5 +1,5 @@
 // Builds the "file:line" texts that failures raised by checks carry.
-#include "location_text.h"
+#include "failures/location_text.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,6 @@
 // The fault handler and its memory probe. Everything here runs inside a signal handler
 // (or a structured-exception filter): it touches only static data and allocates nothing.
-#include "fault_handler.h"
+#include "faults/fault_handler.h"
 
 #include "failures/signal_failure.h"
 #include "fault_table.h"

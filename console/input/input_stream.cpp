@@ -1,5 +1,5 @@
 // The slow path of the buffered input stream.
-#include "input_stream.h"
+#include "input/input_stream.h"
 
 namespace Console {
 

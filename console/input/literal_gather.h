@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "input_stream.h"
+#include "input/input_stream.h"
 
 namespace Console {
 

@@ -3,7 +3,7 @@
 
 #include <console/number_io.h>
 
-#include "input_file.h"
+#include "input/input_file.h"
 
 namespace Console {
 

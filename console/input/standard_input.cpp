@@ -1,5 +1,5 @@
 // Standard input as a console file, over the platform's standard input.
-#include "input_file.h"
+#include "input/input_file.h"
 #include "platform/platform.h"
 #include "platform/standard_streams.h"
 

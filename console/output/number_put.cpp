@@ -1,7 +1,7 @@
 // The writing half of the number reader and writer.
 #include <console/number_io.h>
 
-#include "output_file.h"
+#include "output/output_file.h"
 #include "unsigned_image.h"
 
 namespace Console {

@@ -1,5 +1,5 @@
 // Standard output and standard error as console files, over the platform's streams.
-#include "output_file.h"
+#include "output/output_file.h"
 #include "platform/standard_streams.h"
 
 namespace Console {

@@ -1,7 +1,7 @@
 // Texts, line ends and closing for standard output and the output console files.
 #include <console/text_output.h>
 
-#include "output_file.h"
+#include "output/output_file.h"
 
 namespace Console {
 

@@ -2,7 +2,7 @@
 // jump_buffer.h of the platform's folder says how it is made.
 #include "guard_chain.h"
 #include "jump_buffer.h"
-#include "platform.h"
+#include "platform/platform.h"
 
 namespace Console::Platform {
 namespace {

@@ -1,7 +1,7 @@
 // The adapter of the standard streams to the platform's reads and writes.
-#include "standard_streams.h"
+#include "platform/standard_streams.h"
 
-#include "standard_write.h"
+#include "platform/standard_write.h"
 
 namespace Console::Platform {
 

@@ -21,9 +21,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/guard_chain.h"
+#include "fault_stack_entry.h"
+#include "guard_chain.h"
 #include "platform/platform.h"
-#include "platform/windows/fault_stack_entry.h"
 
 namespace Console::Platform {
 namespace {

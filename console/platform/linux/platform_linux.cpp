@@ -20,9 +20,9 @@
 #include <cstdlib>
 #include <iterator>
 
-#include "platform/guard_chain.h"
+#include "guard_chain.h"
 #include "platform/platform.h"
-#include "standard_write.h"
+#include "platform/standard_write.h"
 
 namespace Console::Platform {
 namespace {

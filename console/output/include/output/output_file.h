@@ -11,7 +11,7 @@
 
 #include "platform/byte_streams.h"
 #include "platform/standard_streams.h"
-#include "standard_write.h"
+#include "platform/standard_write.h"
 
 namespace Console {
 
