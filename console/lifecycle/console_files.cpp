@@ -1,6 +1,8 @@
 // The console files of the standard streams: their set-up and their closer.
 #include "console_files.h"
 
+#include <console/failure.h>
+
 #include <initializer_list>
 
 #include "input/input_file.h"
@@ -11,7 +13,9 @@ namespace Console {
 
 void Set_Up_Console_Files() {
   Open_Standard_Input();
-  Platform::Keep_Write_Failures_From_Ending_Process();
+  // A write that the system would answer by ending the process ends it without a report:
+  // the run does not start, as where the fault hook is refused.
+  if (!Platform::Keep_Write_Failures_From_Ending_Process()) Raise_Here(PROGRAM_ERROR);
   Open_Standard_Output_And_Error();
 }
 

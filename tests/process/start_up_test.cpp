@@ -1,6 +1,8 @@
-// A start-up whose fault handling the system refuses in part: the program does not run, since
-// some of its faults would end it without a report. It ends at once, before its first prompt,
-// with the report of its start-up and status 1. The refusals come from a seccomp filter. Linux.
+// A start-up whose fault handling, or whose keeping of a failed write from ending the process
+// (SIGPIPE, SIGXFSZ ignored), the system refuses in part: the program does not run, since a
+// fault or a failed write could end it without a report. It ends at once, before its first
+// prompt, with the report of its start-up and status 1. The refusals come from a seccomp
+// filter. Linux.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/syscall.h>
@@ -28,7 +30,7 @@ constexpr bool Sanitized = false;
 constexpr bool Sanitized = false;
 #endif
 
-TEST(Start_Up, A_Refused_Part_Of_The_Fault_Handling_Ends_The_Run_Before_The_First_Prompt) {
+TEST(Start_Up, A_Refused_Part_Of_The_Signal_Handling_Ends_The_Run_Before_The_First_Prompt) {
   if (Under_Emulator) {
     GTEST_SKIP() << "qemu-user makes the guest's signal system calls itself, and the filter "
                     "would refuse them to the emulator";
@@ -43,6 +45,8 @@ TEST(Start_Up, A_Refused_Part_Of_The_Fault_Handling_Ends_The_Run_Before_The_Firs
       {"the handler of SIGTRAP", {SYS_rt_sigaction, SIGTRAP}, false},
       {"the handler of SIGSEGV", {SYS_rt_sigaction, SIGSEGV}, false},
       {"the unblocking", {SYS_rt_sigprocmask, SIG_UNBLOCK}, false},
+      {"the ignoring of SIGPIPE", {SYS_rt_sigaction, SIGPIPE}, false},
+      {"the ignoring of SIGXFSZ", {SYS_rt_sigaction, SIGXFSZ}, false},
       {"a handler of SIGUSR1", {SYS_rt_sigaction, SIGUSR1}, true},
   };
   for (const Program_Case& Program : Both_Programs) {

@@ -203,13 +203,14 @@ void Give_Back_Input(std::size_t Unread) {
   if (Unread != 0) (void)::lseek(STDIN_FILENO, -static_cast<off_t>(Unread), SEEK_CUR);
 }
 
-void Keep_Write_Failures_From_Ending_Process() {
+bool Keep_Write_Failures_From_Ending_Process() {
   struct sigaction Action = {};
   Action.sa_handler = SIG_IGN;
   sigemptyset(&Action.sa_mask);
-  ::sigaction(SIGPIPE, &Action, nullptr);
+  const bool Pipe_Kept = ::sigaction(SIGPIPE, &Action, nullptr) == 0;
   // Past a file-size limit the write then fails with EFBIG instead.
-  ::sigaction(SIGXFSZ, &Action, nullptr);
+  const bool Size_Limit_Kept = ::sigaction(SIGXFSZ, &Action, nullptr) == 0;
+  return Pipe_Kept && Size_Limit_Kept;
 }
 
 void Reset_Floating_Point() {

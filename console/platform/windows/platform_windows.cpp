@@ -221,7 +221,9 @@ void Give_Back_Input(std::size_t Unread) {
 }
 
 // Windows has no signal for a broken pipe or a size limit: the write itself fails.
-void Keep_Write_Failures_From_Ending_Process() {}
+bool Keep_Write_Failures_From_Ending_Process() {
+  return true;  // a write fails by itself here
+}
 
 void Reset_Floating_Point() {
   ::_fpreset();

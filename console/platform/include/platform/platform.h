@@ -35,8 +35,9 @@ bool Is_Regular_File(Standard_Stream Stream);
 void Give_Back_Input(std::size_t Unread);
 
 /// Makes a write that the platform would answer with a signal that ends the process (a pipe
-/// whose reader has gone, a file past its size limit) come back as a failed write.
-void Keep_Write_Failures_From_Ending_Process();
+/// whose reader has gone, a file past its size limit) come back as a failed write. False
+/// when the system refused it: such a write would then end the process without a report.
+[[nodiscard]] bool Keep_Write_Failures_From_Ending_Process();
 
 /// Puts the floating-point unit in its default state, every exception masked.
 void Reset_Floating_Point();
