@@ -3,7 +3,7 @@
 # sections dropped. The start file of a static PIE registers no unwind table: the unwinder
 # finds an entry through the binary search table of the unwind entries (PT_GNU_EH_FRAME),
 # so the first throw is a look-up, not a sort of every entry. A test checks that the table
-# is there (tests/program_image.cmake).
+# is there (tests/build_checks/program_image.cmake).
 #
 # Where the C library has no static PIE start file (rcrt1.o), the programs are ordinary
 # position-independent executables on the shared C library alone: libstdc++, libgcc and
@@ -13,6 +13,7 @@
 #
 # No link-time optimisation: g++ LTO with a static link leaves the unwind table without its
 # terminator, and every throw then faults.
+include(${CMAKE_CURRENT_LIST_DIR}/project_flags.cmake)
 include(CheckCXXSourceCompiles)
 include(CheckCXXSourceRuns)
 
@@ -23,11 +24,6 @@ else()
 endif()
 option(PROBES_STATIC_PROGRAMS "Link the programs as static PIE, dropping unused sections"
        ${probes_static_default})
-
-# Source and build folders mapped away, so that two checkouts build the same bytes.
-if(NOT MSVC)
-  target_compile_options(probes_project_flags INTERFACE -ffile-prefix-map=${PROJECT_SOURCE_DIR}/=)
-endif()
 
 set(probes_static_link_options "")
 set(probes_static_link_libraries "")

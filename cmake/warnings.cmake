@@ -2,9 +2,5 @@
 # links privately. Warnings become errors with CMAKE_COMPILE_WARNING_AS_ERROR (the presets
 # set it).
 add_library(probes_warnings INTERFACE)
-if(MSVC)
-  target_compile_options(probes_warnings INTERFACE /W4)
-else()
-  target_compile_options(probes_warnings INTERFACE
-    -Wall -Wextra -Wshadow -Wconversion -Wsign-conversion)
-endif()
+target_compile_options(probes_warnings INTERFACE
+  -Wall -Wextra -Wshadow -Wconversion -Wsign-conversion)

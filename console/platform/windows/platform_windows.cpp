@@ -11,7 +11,8 @@
 // dispatch and only redirect the thread to the fault stack. What runs there (the fault
 // callback, the fault table, the failure record, `Leave_To_Guard`) touches only static data,
 // never allocates, locks or throws, and leaves by a register-only jump to the guarded frame.
-// The redirection writes the x86-64 registers of the context: this layer is for x86-64.
+// The redirection writes the stack and instruction pointers of the context, of x86-64 or of
+// i386: this layer is for those two processors.
 #include <float.h>
 #include <io.h>
 #include <malloc.h>
@@ -82,10 +83,10 @@ LONG Resume_On_Fault_Stack(EXCEPTION_POINTERS* Exception) {
   Pending_Fault = Fault_Report_Of(*Exception->ExceptionRecord);
   CONTEXT& Context = *Exception->ContextRecord;
   const auto Top = reinterpret_cast<std::uintptr_t>(Fault_Stack + sizeof Fault_Stack);
-#if defined(_M_X64) || defined(__x86_64__)
+#if defined(__x86_64__)
   Context.Rsp = static_cast<DWORD64>(X86_64_Entry_Stack_Pointer(Top));
   Context.Rip = reinterpret_cast<DWORD64>(&Run_Callback_On_Fault_Stack);
-#elif defined(_M_IX86) || defined(__i386__)
+#elif defined(__i386__)
   Context.Esp = static_cast<DWORD>(I386_Entry_Stack_Pointer(Top));
   Context.Eip = reinterpret_cast<DWORD>(&Run_Callback_On_Fault_Stack);
 #else
@@ -232,9 +233,6 @@ void Reset_Floating_Point() {
 }
 
 const char* Environment_Value(const char* Name) {
-#ifdef _MSC_VER
-#pragma warning(suppress : 4996)  // getenv is what atoi-style reading of one variable needs
-#endif
   return std::getenv(Name);
 }
 

@@ -1,0 +1,7 @@
+# The interface target that every target of ours links privately, for the flags that are
+# ours alone (neither a project that adds this one nor GoogleTest's build gets them). The
+# files that add to it include this one first.
+include_guard(GLOBAL)
+add_library(probes_project_flags INTERFACE)
+# Source and build folders mapped away, so that two checkouts build the same bytes.
+target_compile_options(probes_project_flags INTERFACE -ffile-prefix-map=${PROJECT_SOURCE_DIR}/=)
