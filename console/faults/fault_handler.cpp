@@ -16,7 +16,7 @@ namespace {
 
 // Set while the probe reads memory near a faulting address, so that a fault of the probe
 // itself is known as one.
-volatile bool Testing_Mark = false;
+volatile bool Probe_Under_Way = false;
 
 // Asks the platform whether the byte at `Address` can be read, or else reads it. If the read
 // faults, the handler runs again with the mark set and never comes back here.
@@ -29,17 +29,17 @@ CONSOLE_UNINSTRUMENTED bool Probe_Readable(std::uintptr_t Address) {
     case Platform::Readability::Unknown:
       break;
   }
-  Testing_Mark = true;
+  Probe_Under_Way = true;
   // The address comes from the fault itself: there is no pointer to derive it from.
   // NOLINTNEXTLINE(performance-no-int-to-ptr)
   (void)*reinterpret_cast<const volatile unsigned char*>(Address);
-  Testing_Mark = false;
+  Probe_Under_Way = false;
   return true;
 }
 
 Fault_Translation Translate_Probing(const Platform::Fault_Report& Fault) {
-  const Fault_Translation Translation = Translate_Fault(Fault, Testing_Mark, &Probe_Readable);
-  Testing_Mark = false;
+  const Fault_Translation Translation = Translate_Fault(Fault, Probe_Under_Way, &Probe_Readable);
+  Probe_Under_Way = false;
   return Translation;
 }
 

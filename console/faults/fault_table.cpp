@@ -41,10 +41,10 @@ constexpr std::uintptr_t Probe_Distance = 4096;
 
 }  // namespace
 
-Fault_Translation Translate_Fault(const Platform::Fault_Report& Fault, bool Testing_Mark,
+Fault_Translation Translate_Fault(const Platform::Fault_Report& Fault, bool Probe_Under_Way,
                                   Memory_Probe Probe) {
   if (Fault.Code == Fault_Code::Access_Violation) {
-    if (Fault.Data_Address % 4 != 0 || Testing_Mark) return Access_Violation;
+    if (Fault.Data_Address % 4 != 0 || Probe_Under_Way) return Access_Violation;
     return Probe(Fault.Data_Address + Probe_Distance) ? Stack_Overflow : Access_Violation;
   }
   for (const Fault_Row& Row : Fault_Rows) {

@@ -18,13 +18,13 @@ struct Fault_Translation {
 };
 
 /// Tells whether the byte at an address can be read. The real probe never returns false:
-/// a probe that faults is caught by the testing mark instead.
+/// a probe that faults is caught by the mark of a probe under way instead.
 using Memory_Probe = bool (*)(std::uintptr_t Address);
 
 /// The kind and message for `Fault`. An access violation at an address that is a multiple
-/// of 4, met while `Testing_Mark` is clear, asks `Probe` for the byte 4096 above it:
+/// of 4, met while `Probe_Under_Way` is clear, asks `Probe` for the byte 4096 above it:
 /// readable means a stack overflow. Pure but for the probe; signal-safe.
-Fault_Translation Translate_Fault(const Platform::Fault_Report& Fault, bool Testing_Mark,
+Fault_Translation Translate_Fault(const Platform::Fault_Report& Fault, bool Probe_Under_Way,
                                   Memory_Probe Probe);
 
 }  // namespace Console

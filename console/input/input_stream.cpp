@@ -7,10 +7,10 @@ int Input_Stream::Refill_And_Next() {
   if (End_Held_) return End_Of_Input;
   const long Result = Source_->Read(Buffer_, Capacity);
   Position_ = 0;
-  if (Result <= 0) {
+  if (Result == Read_End_Of_Input || Result == Read_Failed) {
     Count_ = 0;
-    End_Held_ = Result == 0;
-    return Result == 0 ? End_Of_Input : Read_Error;
+    End_Held_ = Result == Read_End_Of_Input;
+    return End_Held_ ? End_Of_Input : Read_Error;
   }
   Count_ = static_cast<std::size_t>(Result);
   return Buffer_[Position_++];

@@ -30,6 +30,26 @@ constexpr std::uint64_t Integer_Last = 0x7FFF'FFFF;
 // More multiplications than this overflow any value but 0, whatever the base.
 constexpr std::uint64_t Exponent_Cap = 64;
 
+// Which characters a numeral takes as digits: those whose digit value is below the limit.
+constexpr int Decimal_Digits = 10;   // 0 to 9
+constexpr int Extended_Digits = 16;  // 0 to 9 and A to F, in either case
+
+enum class On_Overflow { Fail, Saturate };
+
+// How a numeral is read: its digits, its base, the largest value, and what a larger does.
+struct Numeral_Rules {
+  int Digit_Limit;
+  std::uint64_t Base;
+  std::uint64_t Limit;
+  On_Overflow Overflow;
+};
+constexpr Numeral_Rules Decimal_Numeral{Decimal_Digits, 10, Unsigned_32_Last, On_Overflow::Fail};
+constexpr Numeral_Rules Exponent_Numeral{Decimal_Digits, 10, Exponent_Cap, On_Overflow::Saturate};
+// The digits of a based part are read in any base up to 16; one of its base or above fails.
+constexpr Numeral_Rules Based_Numeral(std::uint64_t Base) {
+  return {Extended_Digits, Base, Unsigned_32_Last, On_Overflow::Fail};
+}
+
 class Scanner {
  public:
   explicit Scanner(std::string_view Text) : Text_(Text) {}
@@ -45,24 +65,23 @@ class Scanner {
                                 : Not_A_Digit;
   }
 
-  // Reads the digits below `Digit_Limit` that start here (at least one) as a number in
-  // `Base`, passing over each underscore that a digit follows. A value above `Limit` is an
-  // overflow, unless `Saturate` keeps `Limit` instead. False for an evaluation failure.
-  bool Numeral(std::uint64_t Base, int Digit_Limit, std::uint64_t Limit, bool Saturate,
-               std::uint64_t& Value) {
-    if (Digit_At(Position_) >= Digit_Limit) return false;
+  // Reads the digits of `Rules` that start here (at least one) as a number in its base,
+  // passing over each underscore that a digit follows. A value above its limit fails, or
+  // is held at the limit. False for an evaluation failure.
+  bool Numeral(const Numeral_Rules& Rules, std::uint64_t& Value) {
+    if (Digit_At(Position_) >= Rules.Digit_Limit) return false;
     Value = 0;
-    for (int Digit; (Digit = Digit_At(Position_)) < Digit_Limit;) {
-      if (static_cast<std::uint64_t>(Digit) >= Base) return false;
+    for (int Digit; (Digit = Digit_At(Position_)) < Rules.Digit_Limit;) {
+      if (static_cast<std::uint64_t>(Digit) >= Rules.Base) return false;
       ++Position_;
-      if (Value > (Limit - static_cast<std::uint64_t>(Digit)) / Base) {
-        if (!Saturate) return false;
-        Value = Limit;
+      if (Value > (Rules.Limit - static_cast<std::uint64_t>(Digit)) / Rules.Base) {
+        if (Rules.Overflow == On_Overflow::Fail) return false;
+        Value = Rules.Limit;
       } else {
-        Value = Value * Base + static_cast<std::uint64_t>(Digit);
+        Value = Value * Rules.Base + static_cast<std::uint64_t>(Digit);
       }
       if (Current() == '_') {
-        if (Digit_At(Position_ + 1) >= Digit_Limit) return false;
+        if (Digit_At(Position_ + 1) >= Rules.Digit_Limit) return false;
         ++Position_;
       }
     }
@@ -78,17 +97,17 @@ class Scanner {
 // numeral, the based part and the exponent. Stops where the literal stops. False for an
 // evaluation failure.
 bool Scan_Magnitude(Scanner& Scan, std::uint64_t& Value) {
-  if (!Scan.Numeral(10, 10, Unsigned_32_Last, false, Value)) return false;
+  if (!Scan.Numeral(Decimal_Numeral, Value)) return false;
   std::uint64_t Base = 10;
 
   const char Mark = Scan.Current();
   if ((Mark == '#' || Mark == ':') && !Scan.Is_Last()) {
     if (Value < Number_Base_First || Value > Number_Base_Last) return false;
     // Without a digit after the mark there is no based form: the value is the base.
-    if (Scan.Digit_At(Scan.Position() + 1) >= 16) return true;
+    if (Scan.Digit_At(Scan.Position() + 1) >= Extended_Digits) return true;
     Base = Value;
     Scan.Move_To(Scan.Position() + 1);
-    if (!Scan.Numeral(Base, 16, Unsigned_32_Last, false, Value)) return false;
+    if (!Scan.Numeral(Based_Numeral(Base), Value)) return false;
     if (Scan.Current() != Mark) return false;
     Scan.Move_To(Scan.Position() + 1);
   }
@@ -98,10 +117,10 @@ bool Scan_Magnitude(Scanner& Scan, std::uint64_t& Value) {
     std::size_t First_Digit = Scan.Position() + 1;
     if (Scan.At(First_Digit) == '+') ++First_Digit;
     // Without a digit there is no exponent: evaluation stops at the letter.
-    if (Scan.Digit_At(First_Digit) >= 10) return true;
+    if (Scan.Digit_At(First_Digit) >= Decimal_Digits) return true;
     Scan.Move_To(First_Digit);
     std::uint64_t Exponent = 0;
-    if (!Scan.Numeral(10, 10, Exponent_Cap, true, Exponent)) return false;
+    if (!Scan.Numeral(Exponent_Numeral, Exponent)) return false;
     for (std::uint64_t Step = 0; Value != 0 && Step < Exponent; ++Step) {
       Value *= Base;
       if (Value > Unsigned_32_Last) return false;

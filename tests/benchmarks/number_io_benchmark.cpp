@@ -18,12 +18,10 @@ void Read_Literals(benchmark::State& State, const std::string& Literal) {
   constexpr int Literals_Per_Pass = 10'000;
   for (int Count = 0; Count < Literals_Per_Pass; ++Count) Input += Literal + "\n";
   for (auto _ : State) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the loop's own idiom
-    Test_Support::String_Source Source(Input);
-    Console::Input_Stream Stream(Source);
-    Console::Input_File File{Stream, false, true};
+    Test_Support::String_Input Pass(Input);
     Console::Unsigned_32 Item = 0;
     for (int Count = 0; Count < Literals_Per_Pass; ++Count) {
-      Console::Get_Number(File, Item, Unsigned_IO.Declared_At());
+      Console::Get_Number(Pass.File, Item, Unsigned_IO.Declared_At());
       benchmark::DoNotOptimize(Item);
     }
   }

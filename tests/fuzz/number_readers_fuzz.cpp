@@ -35,12 +35,10 @@ struct Known_Messages {
 };
 
 std::string Message_Of(const std::string& Text, std::size_t Fail_After = std::string::npos) {
-  Test_Support::String_Source Source(Text, 4096, Fail_After);
-  Console::Input_Stream Stream(Source);
-  Console::Input_File File{Stream, false, true};
+  Test_Support::String_Input Input(Text, Test_Support::Standard_Input_As::Pipe, 4096, Fail_After);
   Console::Unsigned_32 Item = 0;
   try {
-    Console::Get_Number(File, Item, {"fuzz", 1});
+    Console::Get_Number(Input.File, Item, {"fuzz", 1});
   } catch (const Console::Failure& Raised) {
     return std::string(Console::Exception_Message(Raised.Record()));
   }
@@ -56,9 +54,10 @@ const Known_Messages& Messages() {
 template <typename Item_Type>
 void Check_Reads(const Literal_Model::Model_Input& Model, std::size_t Piece_Size) {
   constexpr bool Signed = std::is_signed_v<Item_Type>;
-  Test_Support::String_Source Source(Model.Text, Piece_Size, Model.Fail_At);
-  Console::Input_Stream Stream(Source);
-  Console::Input_File File{Stream, Model.Page_Marks, true};
+  Test_Support::String_Input Input(Model.Text,
+                                   Model.Page_Marks ? Test_Support::Standard_Input_As::Regular_File
+                                                    : Test_Support::Standard_Input_As::Pipe,
+                                   Piece_Size, Model.Fail_At);
   const Console::Source_Place Declared_At{"declared_here.cpp", 7};
   std::size_t Position = 0;
   for (int Reads = 0; Reads < 4; ++Reads) {
@@ -66,7 +65,7 @@ void Check_Reads(const Literal_Model::Model_Input& Model, std::size_t Piece_Size
     constexpr Item_Type Untouched = static_cast<Item_Type>(0x5A5A5A5A);
     Item_Type Item = Untouched;
     try {
-      Console::Get_Number(File, Item, Declared_At);
+      Console::Get_Number(Input.File, Item, Declared_At);
       if (Expected.Ending != Outcome::Value) Mismatch("read succeeded", Model.Text);
       if (static_cast<std::int64_t>(Item) != Expected.Value) Mismatch("value", Model.Text);
     } catch (const Console::Failure& Raised) {
@@ -106,7 +105,8 @@ void Check_Reads(const Literal_Model::Model_Input& Model, std::size_t Piece_Size
   const std::size_t Available = std::min(Model.Text.size(), Model.Fail_At);
   const std::string Rest =
       Position <= Available ? Model.Text.substr(Position, Available - Position) : std::string();
-  if (Test_Support::Remaining(Stream) != Rest) Mismatch("what stays in the input", Model.Text);
+  if (Test_Support::Remaining(Input.Stream) != Rest)
+    Mismatch("what stays in the input", Model.Text);
 }
 
 }  // namespace

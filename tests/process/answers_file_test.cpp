@@ -95,6 +95,9 @@ TEST(Answers_File, The_Next_Reader_Starts_Just_After_What_Was_Used) {
       {DISPATCH_PROBE, "3\r\n\r\n4\r\n9x5\r\n", 9, 0, true},
       {SHIFT_PROBE, First_Read_Of_Blanks + "0\r\n3\r\n", 4096, 0, true},
       {SHIFT_PROBE, First_Read_Of_Blanks + "0\r\n", 4096, 0, true},
+      // A last read that began past the file's first byte, used in part.
+      {SHIFT_PROBE, First_Read_Of_Blanks + "5\n6\n0\n3\n", 4100, 0, false},
+      {SHIFT_PROBE, First_Read_Of_Blanks + "5\r\n6\r\n0\r\n3\r\n", 4102, 0, true},
   };
   for (const Case& Each : Cases) {
     if (Each.Windows_Line_Ends && !On_Windows) continue;

@@ -23,7 +23,7 @@ TEST(Fault_Table, Translates_Every_Row) {
   struct Case {
     std::uint32_t Code;
     std::uintptr_t Address;
-    bool Testing_Mark;
+    bool Probe_Under_Way;
     bool Readable;  // what the probe answers, when it is asked
     const Failure_Kind* Kind;
     std::string Message;
@@ -65,9 +65,10 @@ TEST(Fault_Table, Translates_Every_Row) {
     Probe_Called = false;
     Probe_Answer = Each.Readable;
     const Fault_Translation Result =
-        Translate_Fault({Each.Code, Each.Address, true}, Each.Testing_Mark, &Fake_Probe);
-    SCOPED_TRACE(testing::Message() << std::hex << "code 0x" << Each.Code << " address 0x"
-                                    << Each.Address << (Each.Testing_Mark ? " while testing" : ""));
+        Translate_Fault({Each.Code, Each.Address, true}, Each.Probe_Under_Way, &Fake_Probe);
+    SCOPED_TRACE(testing::Message()
+                 << std::hex << "code 0x" << Each.Code << " address 0x" << Each.Address
+                 << (Each.Probe_Under_Way ? " while a probe is under way" : ""));
     EXPECT_EQ(Result.Kind, Each.Kind) << Result.Kind->Full_Name;
     EXPECT_EQ(Result.Message, Each.Message);
     EXPECT_EQ(Probe_Called, Each.Probes);

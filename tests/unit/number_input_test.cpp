@@ -18,10 +18,10 @@ using Console::DATA_ERROR;
 using Console::DEVICE_ERROR;
 using Console::END_ERROR;
 using Console::Input_File;
-using Console::Input_Stream;
 using Test_Support::Raises;
 using Test_Support::Remaining;
-using Test_Support::String_Source;
+using Test_Support::Standard_Input_As;
+using Test_Support::String_Input;
 
 const Console::Number_IO<Console::Unsigned_32> Unsigned_IO;
 
@@ -152,20 +152,19 @@ template <typename Item_Type, typename Read>
 void Check_Read(const Literal_Case& Case, const Expected& Wanted,
                 const Console::Source_Place& Declaration, std::size_t Piece_Size,
                 Read Read_Number) {
-  String_Source Source(Case.Input, Piece_Size);
-  Input_Stream Stream(Source);
-  Input_File File{Stream, false, true};
+  String_Input Input(Case.Input, Standard_Input_As::Pipe, Piece_Size);
   Item_Type Item = 99;
   if (const auto* Value = std::get_if<std::int64_t>(&Wanted)) {
-    Read_Number(File, Item);
+    Read_Number(Input.File, Item);
     EXPECT_EQ(Item, *Value);
   } else {
     const Failure_Case Failing = std::get<Failure_Case>(Wanted);
-    EXPECT_TRUE(Raises([&] { Read_Number(File, Item); }, Failing == End ? END_ERROR : DATA_ERROR,
+    EXPECT_TRUE(Raises([&] { Read_Number(Input.File, Item); },
+                       Failing == End ? END_ERROR : DATA_ERROR,
                        Message_Pattern(Failing, Declaration)));
     EXPECT_EQ(Item, 99) << "the variable keeps its value";
   }
-  EXPECT_EQ(Remaining(Stream), Case.Left_In_Input);
+  EXPECT_EQ(Remaining(Input.Stream), Case.Left_In_Input);
 }
 
 TEST(Number_Input, Reads_Each_Literal_And_Leaves_The_Rest) {
@@ -186,44 +185,39 @@ TEST(Number_Input, Reads_Each_Literal_And_Leaves_The_Rest) {
 TEST(Number_Input, A_Long_Declaration_Place_Is_Cut_With_The_Message) {
   const std::string Name = std::string(250, 'n') + ".cpp";
   const std::string Path = "/some/folder/" + Name;
-  String_Source Source("4294967296\n");
-  Input_Stream Stream(Source);
-  Input_File File{Stream, false, true};
+  String_Input Input("4294967296\n");
   Console::Unsigned_32 Item = 0;
   const std::string Kept = std::string(166, 'n');  // 200 less the place and the joint
   EXPECT_TRUE(Raises(
       [&] {
-        Console::Get_Number(File, Item, {Path.c_str(), 7});
+        Console::Get_Number(Input.File, Item, {Path.c_str(), 7});
       },
       DATA_ERROR, "number_get\\.cpp:[0-9]{2} instantiated at " + Kept));
 }
 
 TEST(Number_Input, Form_Feed_Is_A_Page_Mark_Only_In_A_Regular_File) {
-  for (const bool Page_Marks : {false, true}) {
-    String_Source Source("\f5\n");
-    Input_Stream Stream(Source);
-    Input_File File{Stream, Page_Marks, true};
+  for (const Standard_Input_As As : {Standard_Input_As::Pipe, Standard_Input_As::Regular_File}) {
+    String_Input Input("\f5\n", As);
     Console::Integer Item = 0;
-    if (Page_Marks) {
-      Get_Integer(File, Item);
+    if (As == Standard_Input_As::Regular_File) {
+      Get_Integer(Input.File, Item);
       EXPECT_EQ(Item, 5);
     } else {
-      EXPECT_TRUE(Raises([&] { Get_Integer(File, Item); }, DATA_ERROR, ".* instantiated at .*"));
+      EXPECT_TRUE(
+          Raises([&] { Get_Integer(Input.File, Item); }, DATA_ERROR, ".* instantiated at .*"));
     }
   }
 }
 
 TEST(Number_Input, Consecutive_Reads_Share_One_Line_And_End_Of_Input_Repeats) {
-  String_Source Source("3 4\n42");
-  Input_Stream Stream(Source);
-  Input_File File{Stream, false, true};
+  String_Input Input("3 4\n42");
   Console::Integer Item = 0;
   for (const int Expected_Value : {3, 4, 42}) {
-    Get_Integer(File, Item);
+    Get_Integer(Input.File, Item);
     EXPECT_EQ(Item, Expected_Value);
   }
   for (int Attempt = 0; Attempt < 2; ++Attempt) {
-    EXPECT_TRUE(Raises([&] { Get_Integer(File, Item); }, END_ERROR, Place));
+    EXPECT_TRUE(Raises([&] { Get_Integer(Input.File, Item); }, END_ERROR, Place));
   }
 }
 
@@ -236,12 +230,10 @@ TEST(Number_Input, Read_Errors_Are_Device_Errors_Placed_Where_They_Happen) {
   std::string Messages[2];
   const Case Cases[] = {{"  ", 2}, {"12", 2}};
   for (std::size_t Index = 0; Index < 2; ++Index) {
-    String_Source Source(Cases[Index].Input, 1, Cases[Index].Fail_After);
-    Input_Stream Stream(Source);
-    Input_File File{Stream, false, true};
+    String_Input Input(Cases[Index].Input, Standard_Input_As::Pipe, 1, Cases[Index].Fail_After);
     Console::Integer Item = 0;
     try {
-      Get_Integer(File, Item);
+      Get_Integer(Input.File, Item);
       ADD_FAILURE() << "no failure for input \"" << Cases[Index].Input << "\"";
     } catch (const Console::Failure& Raised) {
       EXPECT_TRUE(Raised.Is(DEVICE_ERROR));
@@ -257,27 +249,24 @@ TEST(Number_Input, Read_Errors_Are_Device_Errors_Placed_Where_They_Happen) {
 TEST(Number_Input, Gives_Back_What_It_Read_Ahead_And_Did_Not_Use) {
   for (const std::size_t Piece_Size : {std::size_t{4096}, std::size_t{3}, std::size_t{1}}) {
     SCOPED_TRACE("pieces of " + std::to_string(Piece_Size));
-    String_Source Source("12 34\n56\n");
-    Input_Stream Stream(Source);
-    Input_File File{Stream, true, true};
+    String_Input Input("12 34\n56\n", Standard_Input_As::Regular_File, Piece_Size);
     Console::Integer Item = 0;
-    Get_Integer(File, Item);
-    Get_Integer(File, Item);
-    Stream.Give_Back_Unread();
+    Get_Integer(Input.File, Item);
+    Get_Integer(Input.File, Item);
+    Input.Stream.Give_Back_Unread();
     // "12 34" was used; the line end after it was looked at and put back.
-    EXPECT_EQ(Source.Delivered() - Source.Given_Back, std::string("12 34").size());
-    Stream.Give_Back_Unread();
-    EXPECT_EQ(Source.Delivered() - Source.Given_Back, std::string("12 34").size())
+    EXPECT_EQ(Input.Source.Delivered() - Input.Source.Given_Back, std::string("12 34").size());
+    Input.Stream.Give_Back_Unread();
+    EXPECT_EQ(Input.Source.Delivered() - Input.Source.Given_Back, std::string("12 34").size())
         << "nothing is handed back twice";
   }
 }
 
 TEST(Number_Input, A_Closed_File_Cannot_Be_Read) {
-  String_Source Source("5\n");
-  Input_Stream Stream(Source);
-  Input_File File{Stream, false, false};
+  String_Input Input("5\n");
+  Input.File.Open = false;
   Console::Integer Item = 0;
-  EXPECT_TRUE(Raises([&] { Get_Integer(File, Item); }, Console::STATUS_ERROR, Place));
+  EXPECT_TRUE(Raises([&] { Get_Integer(Input.File, Item); }, Console::STATUS_ERROR, Place));
 }
 
 }  // namespace

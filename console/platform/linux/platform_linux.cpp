@@ -103,8 +103,8 @@ std::uint32_t Fault_Code_For(int Signal, int Code) {
 }
 
 // How many faults the callback is handling at once: the reading under the fault handler's
-// testing mark may fault once inside it. A fault past that means the handling itself faults,
-// and would only fault again.
+// mark of a probe under way may fault once inside it. A fault past that means the handling itself
+// faults, and would only fault again.
 volatile sig_atomic_t Faults_Being_Handled = 0;
 constexpr sig_atomic_t Faults_Handled_At_Once = 2;
 
@@ -266,7 +266,7 @@ bool Install_Fault_Hook(Fault_Callback Callback) {
   sigemptyset(&Action.sa_mask);
   // The mask survives exec: a fault signal that the parent blocked would kill the process
   // at once, past the handler. The parent's mask stays as it was for every other signal.
-  sigset_t Faults{};  // all clear, as sigemptyset leaves it
+  sigset_t Faults;
   sigemptyset(&Faults);
   for (const int Signal : Fault_Signals) {
     if (::sigaction(Signal, &Action, nullptr) != 0) Installed = false;
@@ -276,8 +276,8 @@ bool Install_Fault_Hook(Fault_Callback Callback) {
   return Installed;
 }
 
-// A read under the fault handler's testing mark is the test here: a fault inside the handler
-// runs the handler again, on the same alternate stack.
+// A read under the fault handler's mark of a probe under way is the test here: a fault inside the
+// handler runs the handler again, on the same alternate stack.
 Readability Query_Readability(std::uintptr_t) {
   return Readability::Unknown;
 }

@@ -63,7 +63,7 @@ void Put_Line_Feeds(Output_File& File, long Count);
 /// CONSTRAINT_ERROR for a `Spacing` below 1 before anything is written, STATUS_ERROR
 /// when the file is closed, DEVICE_ERROR when a line feed is refused (the column is then
 /// not reset).
-inline void New_Line(Output_File& File, long Spacing = 1) {
+inline void New_Line(Output_File& File, long Spacing) {
   if (Spacing < 1) Raise_Here(CONSTRAINT_ERROR);
   if (!File.Open) Raise_Here(STATUS_ERROR);
   // The line feeds before the last one, apart: a single line end then keeps nothing in

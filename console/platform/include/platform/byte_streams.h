@@ -7,10 +7,14 @@
 
 namespace Console {
 
+/// What a read returns besides a positive byte count.
+inline constexpr long Read_End_Of_Input = 0;
+inline constexpr long Read_Failed = -1;
+
 class Byte_Source {
  public:
-  /// Returns a positive count of bytes put into `Buffer`, 0 for end of input, or a negative
-  /// value for a read error.
+  /// Returns a positive count of bytes put into `Buffer`, `Read_End_Of_Input`, or
+  /// `Read_Failed` for a read error.
   virtual long Read(unsigned char* Buffer, std::size_t Capacity) = 0;
 
   /// Called once at the end of a run with the count of bytes of the last `Read` that were

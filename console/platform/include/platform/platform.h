@@ -6,13 +6,11 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "byte_streams.h"  // what a read returns besides a count
+
 namespace Console::Platform {
 
 enum class Standard_Stream { Input = 0, Output = 1, Error = 2 };
-
-/// What `Read` returns besides a positive byte count.
-inline constexpr long Read_End_Of_Input = 0;
-inline constexpr long Read_Failed = -1;
 
 /// Reads up to `Capacity` bytes of a standard stream into `Buffer`, waiting until at least one
 /// is there, also on a stream left non-blocking. Returns the count, `Read_End_Of_Input`, or
@@ -83,7 +81,7 @@ struct Fault_Report {
 
 /// Whether the byte at an address can be read, as far as the platform can tell without
 /// reading it. `Unknown`: only a read tells, and the fault handler reads it under its
-/// testing mark. Signal-safe.
+/// mark of a probe under way. Signal-safe.
 enum class Readability { Readable, Unreadable, Unknown };
 Readability Query_Readability(std::uintptr_t Address);
 
@@ -94,12 +92,11 @@ using Fault_Callback = void (*)(const Fault_Report& Fault);
 /// Routes processor and operating-system faults that nothing else handles to `Callback`,
 /// from the moment its first handler is in place, guarded or not, unblocking them first in
 /// case the parent left them blocked (the rest of the parent's mask stays). A fault of the
-/// handling itself (beyond the one fault that a read under the testing mark may cause) ends
-/// the process at once with status 1. A keyboard interrupt and signals sent by other
-/// processes are left to the platform. Returns false when the system refused a part of it
-/// (on POSIX the fault stack, a handler or the unblocking; on Windows the first-in-line
-/// handler): what it did set stays set, but some faults would end the process without a
-/// report.
+/// handling itself (beyond the one fault that a read under the mark of a probe under way may cause)
+/// ends the process at once with status 1. A keyboard interrupt and signals sent by other processes
+/// are left to the platform. Returns false when the system refused a part of it (on POSIX the fault
+/// stack, a handler or the unblocking; on Windows the first-in-line handler): what it did set stays
+/// set, but some faults would end the process without a report.
 [[nodiscard]] bool Install_Fault_Hook(Fault_Callback Callback);
 
 /// Runs `Body`; returns true when it returned (or a C++ exception left it), false when a
