@@ -1,9 +1,11 @@
 // The system calls that giving back the input costs a run, counted under ptrace: what was
 // read ahead goes back to a regular file with one move of its position, and a pipe, which
 // cannot take it back, is not asked. x86-64 Linux, native builds.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>

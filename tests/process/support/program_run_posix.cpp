@@ -1,92 +1,35 @@
-// Child processes for the tests of the real programs, on POSIX systems.
+// Child processes for the tests of the real programs, on POSIX systems: their standard
+// streams, what a careless parent leaves them, their end; and the shared answers file.
 #include <fcntl.h>
-#include <linux/filter.h>
-#include <linux/seccomp.h>
 #include <poll.h>
-#include <pty.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/ioctl.h>
-#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
-#include <cstddef>
 #include <cstdio>
 #include <cstring>
-#include <stdexcept>
 
+#include "emulator_command.h"
+#include "process_basics_posix.h"
 #include "program_run.h"
+#include "seccomp_refusal.h"
 
 namespace Test_Support {
 
-void Close_If_Open(int& Descriptor) {
-  if (Descriptor >= 0) ::close(Descriptor);
-  Descriptor = -1;
-}
+using Posix::Command_Line;
+using Posix::Drop_Emulator_Signal_Line;
+using Posix::Fail;
+using Posix::Make_Pipe;
+using Posix::Open_Before_Fork;
+using Posix::Record_Status;
+using Posix::Temporary_File_With;
 
 namespace {
-
-void Fail(const char* What) {
-  throw std::runtime_error(std::string(What) + ": " + std::strerror(errno));
-}
-
-void Make_Pipe(int (&Ends)[2]) {
-  if (::pipe2(Ends, O_CLOEXEC) != 0) Fail("pipe");
-}
-
-std::string Temporary_File_With(const std::string& Content) {
-  char Name[] = "/tmp/probe_input_XXXXXX";
-  const int Descriptor = ::mkstemp(Name);
-  if (Descriptor < 0) Fail("mkstemp");
-  std::size_t Written = 0;
-  while (Written < Content.size()) {
-    const ssize_t Count = ::write(Descriptor, Content.data() + Written, Content.size() - Written);
-    if (Count <= 0) Fail("write");
-    Written += static_cast<std::size_t>(Count);
-  }
-  ::close(Descriptor);
-  return Name;
-}
-
-// In the child, after fork: a seccomp filter that refuses the calls with EPERM, built in place
-// (no allocation). Each call is a block: load the number; if it is not this call, skip the
-// block; for a first argument, load its low word and skip the block unless it matches;
-// refuse. Whatever no block refuses is allowed.
-bool Refuse(const std::vector<Refused_System_Call>& Calls) {
-  if (Calls.empty()) return true;
-  constexpr std::size_t Most_Calls = 8;
-  if (Calls.size() > Most_Calls) return false;
-  std::array<sock_filter, Most_Calls * 5 + 1> Program{};
-  std::size_t Length = 0;
-  const auto Add = [&](unsigned short Code, unsigned Value, unsigned char If_True = 0,
-                       unsigned char If_False = 0) {
-    Program[Length++] = sock_filter{Code, If_True, If_False, Value};
-  };
-#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-  constexpr unsigned Low_Word = 0;
-#else
-  constexpr unsigned Low_Word = 4;
-#endif
-  for (const Refused_System_Call& Call : Calls) {
-    const bool Any_Argument = Call.First_Argument < 0;
-    Add(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr));
-    Add(BPF_JMP | BPF_JEQ | BPF_K, static_cast<unsigned>(Call.Number), 0, Any_Argument ? 1 : 3);
-    if (!Any_Argument) {
-      Add(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args) + Low_Word);
-      Add(BPF_JMP | BPF_JEQ | BPF_K, static_cast<unsigned>(Call.First_Argument), 0, 1);
-    }
-    Add(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EPERM);
-  }
-  Add(BPF_RET | BPF_K, SECCOMP_RET_ALLOW);
-  const sock_fprog Filter{static_cast<unsigned short>(Length), Program.data()};
-  return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
-         ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &Filter) == 0;
-}
 
 // In the child, after fork: only async-signal-safe calls until exec.
 [[noreturn]] void Exec(const Invocation& Call, std::vector<char*>& Arguments) {
@@ -108,62 +51,9 @@ bool Refuse(const std::vector<Refused_System_Call>& Calls) {
   ::sigprocmask(SIG_BLOCK, &Blocked, nullptr);
   for (const auto& Name : Call.Unset_Environment) ::unsetenv(Name.c_str());
   for (const auto& [Name, Value] : Call.Environment) ::setenv(Name.c_str(), Value.c_str(), 1);
-  if (!Refuse(Call.Refused_Calls)) std::_Exit(Refusals_Not_Set_Up);
+  if (!Posix::Refuse_System_Calls(Call.Refused_Calls)) std::_Exit(Refusals_Not_Set_Up);
   ::execvp(Arguments[0], Arguments.data());
   std::_Exit(127);
-}
-
-// The words of the emulator's command, which start a program built for another processor
-// (none for a native build), kept for the life of the test program.
-const std::vector<std::string>& Emulator_Words() {
-  static const std::vector<std::string> Words = [] {
-    std::vector<std::string> Split;
-    std::string Word;
-    for (const char* Character = Program_Emulator;; ++Character) {
-      if (*Character == ' ' || *Character == '\0') {
-        if (!Word.empty()) Split.push_back(Word);
-        Word.clear();
-        if (*Character == '\0') break;
-      } else {
-        Word.push_back(*Character);
-      }
-    }
-    return Split;
-  }();
-  return Words;
-}
-
-// The command line that starts `Program`: through the emulator when there is one, unless the
-// program is one of this machine's own.
-std::vector<char*> Command_Line(const std::string& Program,
-                                const std::vector<std::string>& Program_Arguments,
-                                bool Host_Program = false) {
-  std::vector<char*> Arguments;
-  if (!Host_Program) {
-    for (const auto& Word : Emulator_Words()) Arguments.push_back(const_cast<char*>(Word.c_str()));
-  }
-  Arguments.push_back(const_cast<char*>(Program.c_str()));
-  for (const auto& Argument : Program_Arguments)
-    Arguments.push_back(const_cast<char*>(Argument.c_str()));
-  Arguments.push_back(nullptr);
-  return Arguments;
-}
-
-// What qemu-user adds on standard error when the program it runs dies by a signal.
-void Drop_Emulator_Signal_Line(std::string& Error) {
-  if (!Under_Emulator) return;
-  const std::size_t Start = Error.find("qemu: uncaught target signal ");
-  if (Start == std::string::npos) return;
-  const std::size_t End = Error.find('\n', Start);
-  Error.erase(Start, End == std::string::npos ? std::string::npos : End + 1 - Start);
-}
-
-// Opened before the fork, close-on-exec, so that no descriptor but 0, 1 and 2 reaches the
-// program and none can land on a standard stream that the child closed.
-int Open_Before_Fork(const char* Path, int Flags) {
-  const int Descriptor = ::open(Path, Flags | O_CLOEXEC);
-  if (Descriptor < 0) Fail(Path);
-  return Descriptor;
 }
 
 void Place(int Descriptor, int Target) {
@@ -228,11 +118,6 @@ bool Holds_Within(std::chrono::milliseconds Timeout, Condition Holds) {
     ::usleep(1000);
   }
   return false;
-}
-
-void Record_Status(int Status, Outcome& Into) {
-  if (WIFEXITED(Status)) Into.Exit_Status = WEXITSTATUS(Status);
-  if (WIFSIGNALED(Status)) Into.Signal = WTERMSIG(Status);
 }
 
 }  // namespace
@@ -398,73 +283,6 @@ Answers_File::~Answers_File() {
 
 long long Answers_File::Position() const {
   return static_cast<long long>(::lseek(Descriptor_, 0, SEEK_CUR));
-}
-
-Terminal_Session::Terminal_Session(const std::string& Program) {
-  int Follower = -1;
-  std::vector<char*> Arguments = Command_Line(Program, {});
-  if (::openpty(&Terminal_, &Follower, nullptr, nullptr, nullptr) != 0) Fail("openpty");
-  Process_ = ::fork();
-  if (Process_ < 0) Fail("fork");
-  if (Process_ == 0) {
-    ::setsid();
-    ::ioctl(Follower, TIOCSCTTY, 0);
-    for (int Stream = 0; Stream < 3; ++Stream) ::dup2(Follower, Stream);
-    ::close(Follower);
-    ::close(Terminal_);
-    ::execvp(Arguments[0], Arguments.data());
-    std::_Exit(127);
-  }
-  ::close(Follower);
-}
-
-Terminal_Session::~Terminal_Session() {
-  if (Terminal_ >= 0) ::close(Terminal_);
-  if (Process_ > 0) {
-    ::kill(static_cast<pid_t>(Process_), SIGKILL);
-    ::waitpid(static_cast<pid_t>(Process_), nullptr, 0);
-  }
-}
-
-void Terminal_Session::Read_Available(std::chrono::milliseconds Timeout) {
-  pollfd Watch{Terminal_, POLLIN, 0};
-  if (::poll(&Watch, 1, static_cast<int>(Timeout.count())) <= 0) return;
-  char Buffer[4096];
-  const ssize_t Count = ::read(Terminal_, Buffer, sizeof Buffer);
-  if (Count > 0) {
-    Screen_.append(Buffer, static_cast<std::size_t>(Count));
-  } else if (!(Count < 0 && errno == EINTR)) {
-    Closed_ = true;  // EIO: every holder of the terminal's other side has gone
-  }
-}
-
-bool Terminal_Session::Wait_For(const std::string& Text, std::chrono::milliseconds Timeout) {
-  const auto Deadline = std::chrono::steady_clock::now() + Timeout;
-  while (!Screen_.ends_with(Text)) {
-    const auto Left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        Deadline - std::chrono::steady_clock::now());
-    if (Closed_ || Left.count() <= 0) return false;
-    Read_Available(Left);
-  }
-  return true;
-}
-
-void Terminal_Session::Type(const std::string& Text) {
-  if (::write(Terminal_, Text.data(), Text.size()) != static_cast<ssize_t>(Text.size()))
-    Fail("type");
-}
-
-Outcome Terminal_Session::Finish() {
-  Outcome Result;
-  int Status = 0;
-  ::waitpid(static_cast<pid_t>(Process_), &Status, 0);
-  Process_ = -1;
-  Record_Status(Status, Result);
-  while (!Closed_) Read_Available(std::chrono::milliseconds(2000));
-  for (char Character : Screen_) {
-    if (Character != '\r') Result.Output.push_back(Character);
-  }
-  return Result;
 }
 
 }  // namespace Test_Support

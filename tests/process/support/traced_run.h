@@ -5,20 +5,11 @@
 
 #if defined(__x86_64__) && defined(__linux__)
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/personality.h>
-#include <sys/ptrace.h>
+#include <sys/types.h>
 #include <sys/user.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <cstdint>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <functional>
 #include <string>
 
 #include "program_run.h"
@@ -26,194 +17,66 @@
 namespace Test_Support {
 
 /// The whole content of a file.
-inline std::string Read_File(const std::string& Path) {
-  std::ifstream File(Path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(File), std::istreambuf_iterator<char>());
-}
+std::string Read_File(const std::string& Path);
 
 /// A program run under ptrace from its exec, its input from a file and its outputs to files.
 class Traced_Run {
  public:
   Traced_Run(const std::string& Program, const std::string& Input_Path, const std::string& Out,
-             const std::string& Err) {
-    Process_ = ::fork();
-    if (Process_ == 0) {
-      const int In = ::open(Input_Path.c_str(), O_RDONLY);
-      const int Output = ::open(Out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-      const int Error = ::open(Err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-      ::dup2(In, 0);
-      ::dup2(Output, 1);
-      ::dup2(Error, 2);
-      // The same addresses in every run, so that an instruction found in one is found again.
-      (void)::personality(ADDR_NO_RANDOMIZE);
-      ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
-      char* const Arguments[] = {const_cast<char*>(Program.c_str()), nullptr};
-      ::execv(Program.c_str(), Arguments);
-      ::_exit(127);
-    }
-    Wait();  // stopped at the exec
-    Traced_ = Running_ && WIFSTOPPED(Status_) && WSTOPSIG(Status_) == SIGTRAP;
-  }
+             const std::string& Err);
+  ~Traced_Run();
+  Traced_Run(const Traced_Run&) = delete;
+  Traced_Run& operator=(const Traced_Run&) = delete;
 
-  // Whether the program came under the tracer: not where ptrace is not allowed.
+  /// Whether the program came under the tracer: not where ptrace is not allowed.
   bool Traced() const { return Traced_; }
 
-  // Where the program's image begins in memory: the start of its first mapping.
-  std::uintptr_t Image_Start(const std::string& Program) const {
-    std::ifstream Maps("/proc/" + std::to_string(Process_) + "/maps");
-    const std::string Name = " " + std::filesystem::canonical(Program).string();
-    for (std::string Line; std::getline(Maps, Line);) {
-      if (Line.size() > Name.size() &&
-          Line.compare(Line.size() - Name.size(), Name.size(), Name) == 0) {
-        return std::stoull(Line.substr(0, Line.find('-')), nullptr, 16);
-      }
-    }
-    return 0;
-  }
+  /// Where the program's image begins in memory: the start of its first mapping.
+  std::uintptr_t Image_Start(const std::string& Program) const;
 
-  ~Traced_Run() {
-    if (Running_) {
-      ::kill(Process_, SIGKILL);
-      Wait();
-    }
-  }
+  /// Which system calls a run stops at: `Wanted` sees the registers as the call is entered
+  /// or has returned.
+  using System_Call_Filter = std::function<bool(const user_regs_struct& Registers)>;
 
-  // Runs from system call to system call until one that `Wanted` accepts has returned.
-  template <typename Predicate>
-  bool Run_Past_System_Call(Predicate Wanted) {
+  /// Runs from system call to system call until one that `Wanted` accepts has returned.
+  bool Run_Past_System_Call(const System_Call_Filter& Wanted) {
     return Run_To_System_Call(Wanted, false);
   }
 
-  // The same, stopping as it enters the system call, whose arguments can then be changed.
-  template <typename Predicate>
-  bool Run_Into_System_Call(Predicate Wanted) {
+  /// The same, stopping as it enters the system call, whose arguments can then be changed.
+  bool Run_Into_System_Call(const System_Call_Filter& Wanted) {
     return Run_To_System_Call(Wanted, true);
   }
 
-  // Runs the system call being entered with another third argument. The register that held
-  // it is given back its value on the way out, as the kernel keeps it: the program may count
-  // on that.
-  void Call_With_Third_Argument(unsigned long long Value) {
-    user_regs_struct Registers;
-    ::ptrace(PTRACE_GETREGS, Process_, nullptr, &Registers);
-    const unsigned long long Original = Registers.rdx;
-    Registers.rdx = Value;
-    ::ptrace(PTRACE_SETREGS, Process_, nullptr, &Registers);
-    ::ptrace(PTRACE_SYSCALL, Process_, nullptr, nullptr);
-    Wait();
-    if (!Running_) return;
-    ::ptrace(PTRACE_GETREGS, Process_, nullptr, &Registers);
-    Registers.rdx = Original;
-    ::ptrace(PTRACE_SETREGS, Process_, nullptr, &Registers);
-  }
+  /// Runs the system call being entered with another third argument. The register that held
+  /// it is given back its value on the way out, as the kernel keeps it: the program may count
+  /// on that.
+  void Call_With_Third_Argument(unsigned long long Value);
 
-  // Lets the program go on by itself.
-  void Detach() {
-    ::ptrace(PTRACE_DETACH, Process_, nullptr, nullptr);
-    Detached_ = true;
-  }
+  /// Lets the program go on by itself.
+  void Detach();
 
-  // One instruction; false once the program has ended.
-  bool Step(int Signal = 0) {
-    if (!Running_) return false;
-    ::ptrace(PTRACE_SINGLESTEP, Process_, nullptr, Signal_Argument(Signal));
-    Wait();
-    return Running_;
-  }
+  /// One instruction; false once the program has ended.
+  bool Step(int Signal = 0);
 
-  // Where the program stands.
-  std::uintptr_t Instruction() const {
-    user_regs_struct Registers;
-    ::ptrace(PTRACE_GETREGS, Process_, nullptr, &Registers);
-    return Registers.rip;
-  }
+  /// Where the program stands.
+  std::uintptr_t Instruction() const;
 
-  // Runs until the instruction at `Address` is about to run for the time after `Passes`
-  // earlier ones, with a breakpoint there: far fewer stops than a step at a time. False
-  // once the program has ended.
-  bool Run_To(std::uintptr_t Address, int Passes) {
-    // NOLINTNEXTLINE(performance-no-int-to-ptr): an address of the traced program
-    void* const Word_Address = reinterpret_cast<void*>(Address);
-    errno = 0;
-    const long Original = ::ptrace(PTRACE_PEEKTEXT, Process_, Word_Address, nullptr);
-    if (errno != 0) return false;
-    const long Trap = static_cast<long>((static_cast<unsigned long>(Original) & ~0xFFUL) | 0xCCUL);
-    for (int Pass = 0;; ++Pass) {
-      // ptrace takes the word to write in its pointer argument.
-      // NOLINTNEXTLINE(performance-no-int-to-ptr)
-      ::ptrace(PTRACE_POKETEXT, Process_, Word_Address, reinterpret_cast<void*>(Trap));
-      ::ptrace(PTRACE_CONT, Process_, nullptr, nullptr);
-      Wait();
-      if (!Running_) return false;
-      // NOLINTNEXTLINE(performance-no-int-to-ptr)
-      ::ptrace(PTRACE_POKETEXT, Process_, Word_Address, reinterpret_cast<void*>(Original));
-      user_regs_struct Registers;
-      ::ptrace(PTRACE_GETREGS, Process_, nullptr, &Registers);
-      if (WSTOPSIG(Status_) != SIGTRAP || Registers.rip != Address + 1) return false;
-      Registers.rip = Address;
-      ::ptrace(PTRACE_SETREGS, Process_, nullptr, &Registers);
-      if (Pass == Passes) return true;
-      if (!Step()) return false;
-    }
-  }
+  /// Runs until the instruction at `Address` is about to run for the time after `Passes`
+  /// earlier ones, with a breakpoint there: far fewer stops than a step at a time. False
+  /// once the program has ended.
+  bool Run_To(std::uintptr_t Address, int Passes);
 
-  // Delivers `Signal` with the kernel's `Code`, as the processor would have raised it here;
-  // with `Keep_Tracing` the program stops again at the handler's first instruction.
-  void Deliver_Fault(int Signal, int Code, std::uintptr_t Address, bool Keep_Tracing) {
-    siginfo_t Fault;
-    std::memset(&Fault, 0, sizeof Fault);
-    Fault.si_signo = Signal;
-    Fault.si_code = Code;
-    // The address comes from no pointer: it is the fault's.
-    // NOLINTNEXTLINE(performance-no-int-to-ptr)
-    Fault.si_addr = reinterpret_cast<void*>(Address);
-    ::ptrace(PTRACE_SETSIGINFO, Process_, nullptr, &Fault);
-    if (Keep_Tracing) {
-      Step(Signal);
-    } else {
-      ::ptrace(PTRACE_DETACH, Process_, nullptr, Signal_Argument(Signal));
-      Detached_ = true;
-    }
-  }
+  /// Delivers `Signal` with the kernel's `Code`, as the processor would have raised it here;
+  /// with `Keep_Tracing` the program stops again at the handler's first instruction.
+  void Deliver_Fault(int Signal, int Code, std::uintptr_t Address, bool Keep_Tracing);
 
-  // The end of the program, once detached.
-  Outcome Finish(const std::string& Out, const std::string& Err) {
-    while (Running_) Wait();
-    Outcome Result;
-    Result.Output = Read_File(Out);
-    Result.Error = Read_File(Err);
-    if (WIFEXITED(Status_)) Result.Exit_Status = WEXITSTATUS(Status_);
-    if (WIFSIGNALED(Status_)) Result.Signal = WTERMSIG(Status_);
-    return Result;
-  }
+  /// The end of the program, once detached.
+  Outcome Finish(const std::string& Out, const std::string& Err);
 
  private:
-  template <typename Predicate>
-  bool Run_To_System_Call(Predicate Wanted, bool At_Entry) {
-    bool Entering = true;
-    while (Running_) {
-      ::ptrace(PTRACE_SYSCALL, Process_, nullptr, nullptr);
-      Wait();
-      if (!Running_ || WSTOPSIG(Status_) != SIGTRAP) continue;
-      user_regs_struct Registers;
-      ::ptrace(PTRACE_GETREGS, Process_, nullptr, &Registers);
-      if (Entering == At_Entry && Wanted(Registers)) return true;
-      Entering = !Entering;
-    }
-    return false;
-  }
-
-  static void* Signal_Argument(int Signal) {
-    // ptrace takes the signal to deliver in its pointer argument.
-    // NOLINTNEXTLINE(performance-no-int-to-ptr)
-    return reinterpret_cast<void*>(static_cast<long>(Signal));
-  }
-
-  void Wait() {
-    while (::waitpid(Process_, &Status_, Detached_ ? 0 : __WALL) < 0 && errno == EINTR) {
-    }
-    Running_ = !WIFEXITED(Status_) && !WIFSIGNALED(Status_);
-  }
+  bool Run_To_System_Call(const System_Call_Filter& Wanted, bool At_Entry);
+  void Wait();
 
   pid_t Process_ = -1;
   int Status_ = 0;
