@@ -18,7 +18,7 @@ struct Fault_Translation {
 };
 
 /// Tells whether the byte at an address can be read. The real probe never returns false:
-/// a probe that faults is caught by the mark of a probe under way instead.
+/// a probe that faults is caught by `Probe_Under_Way` instead.
 using Memory_Probe = bool (*)(std::uintptr_t Address);
 
 /// The kind and message for `Fault`. An access violation at an address that is a multiple

@@ -1,4 +1,4 @@
-// The jump out of a signal handler on POSIX systems. The signal mask needs no saving: the
+// The jump out of a signal handler on Linux. The signal mask needs no saving: the
 // fault handler is installed with SA_NODEFER and blocks nothing.
 #pragma once
 

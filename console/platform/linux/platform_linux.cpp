@@ -1,5 +1,6 @@
-// The platform layer on POSIX systems (Linux first): standard streams through read and
-// write, the C heap, and faults arriving as signals.
+// The platform layer on Linux with glibc (what configure checks for it is in
+// cmake/platform_checks.cmake): standard streams through read and write, the C heap, and
+// faults arriving as signals.
 //
 // Signal safety: `On_Fault_Signal` and everything it calls (the fault callback, the fault
 // table, the failure record, `Leave_To_Guard`) runs inside a signal handler. It may only
@@ -102,9 +103,9 @@ std::uint32_t Fault_Code_For(int Signal, int Code) {
   return 0;
 }
 
-// How many faults the callback is handling at once: the reading under the fault handler's
-// mark of a probe under way may fault once inside it. A fault past that means the handling itself
-// faults, and would only fault again.
+// How many faults the callback is handling at once: the fault handler's probe of memory
+// (`Probe_Under_Way` set) may fault once inside it. A fault past that means the handling
+// itself faults, and would only fault again.
 volatile sig_atomic_t Faults_Being_Handled = 0;
 constexpr sig_atomic_t Faults_Handled_At_Once = 2;
 
@@ -276,8 +277,8 @@ bool Install_Fault_Hook(Fault_Callback Callback) {
   return Installed;
 }
 
-// A read under the fault handler's mark of a probe under way is the test here: a fault inside the
-// handler runs the handler again, on the same alternate stack.
+// The fault handler's probe, a read with `Probe_Under_Way` set, is the test here: a fault
+// inside the handler runs the handler again, on the same alternate stack.
 Readability Query_Readability(std::uintptr_t) {
   return Readability::Unknown;
 }

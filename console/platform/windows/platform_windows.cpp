@@ -2,7 +2,7 @@
 // that its text mode turns a carriage return and line feed into one line feed, and back),
 // the C heap, and faults arriving as structured exceptions that nothing handled.
 //
-// Conditions of the POSIX layer that have no counterpart here, so nothing is done for them:
+// Conditions of the Linux layer that have no counterpart here, so nothing is done for them:
 // a signal mask inherited from the parent, a standard stream left non-blocking (anonymous
 // pipes and consoles block), a file-size limit and the signals of a broken pipe or a size
 // limit (the write itself fails).

@@ -1,6 +1,6 @@
 // The only interface through which the console runtime reaches the operating system.
-// POSIX and Windows each implement it in a source of their own, chosen by the build; the
-// guard chain of `Run_Guarded` is shared by both (guarded_run.cpp).
+// Linux (with glibc) and Windows each implement it in a source of their own, chosen by the
+// build; the guard chain of `Run_Guarded` is shared by both (guarded_run.cpp).
 #pragma once
 
 #include <cstddef>
@@ -80,8 +80,8 @@ struct Fault_Report {
 };
 
 /// Whether the byte at an address can be read, as far as the platform can tell without
-/// reading it. `Unknown`: only a read tells, and the fault handler reads it under its
-/// mark of a probe under way. Signal-safe.
+/// reading it. `Unknown`: only a read tells, and the fault handler reads it as its probe
+/// (`Probe_Under_Way` set). Signal-safe.
 enum class Readability { Readable, Unreadable, Unknown };
 Readability Query_Readability(std::uintptr_t Address);
 
@@ -92,11 +92,11 @@ using Fault_Callback = void (*)(const Fault_Report& Fault);
 /// Routes processor and operating-system faults that nothing else handles to `Callback`,
 /// from the moment its first handler is in place, guarded or not, unblocking them first in
 /// case the parent left them blocked (the rest of the parent's mask stays). A fault of the
-/// handling itself (beyond the one fault that a read under the mark of a probe under way may cause)
-/// ends the process at once with status 1. A keyboard interrupt and signals sent by other processes
-/// are left to the platform. Returns false when the system refused a part of it (on POSIX the fault
-/// stack, a handler or the unblocking; on Windows the first-in-line handler): what it did set stays
-/// set, but some faults would end the process without a report.
+/// handling itself (beyond the one fault that the fault handler's probe of memory may cause)
+/// ends the process at once with status 1. A keyboard interrupt and signals sent by other
+/// processes are left to the platform. Returns false when the system refused a part of it (on
+/// Linux the fault stack, a handler or the unblocking; on Windows the first-in-line handler):
+/// what it did set stays set, but some faults would end the process without a report.
 [[nodiscard]] bool Install_Fault_Hook(Fault_Callback Callback);
 
 /// Runs `Body`; returns true when it returned (or a C++ exception left it), false when a
