@@ -14,9 +14,9 @@ set(probes_development_package libconsole-dev)
 install(TARGETS dispatch_probe shift_probe RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
   COMPONENT programs)
 
+# (The include directory is the target's own INSTALL_INTERFACE, console/CMakeLists.txt.)
 install(TARGETS console EXPORT Console_Targets
-  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development
-  INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development)
 # The heap-hooks object under one name whatever the build type (an exported object library
 # would sit under objects-<build type>); ConsoleConfig.cmake imports it as Console::heap_hooks.
 set(probes_heap_hooks_object
@@ -42,9 +42,18 @@ install(FILES ${CMAKE_CURRENT_BINARY_DIR}/ConsoleConfig.cmake
   DESTINATION ${console_package_folder} COMPONENT development)
 
 # The pkg-config file finds the prefix from its own place, so that it serves wherever the
-# files land (/usr from the package, a folder of dpkg -x or cmake --install --prefix).
-file(RELATIVE_PATH probes_pc_to_prefix ${CMAKE_INSTALL_FULL_LIBDIR}/pkgconfig
-     ${CMAKE_INSTALL_PREFIX})
+# files land (a folder of cmake --install --prefix, an unpacked archive). A system's package
+# names its prefix as it is instead (PROBES_RELOCATABLE_PKG_CONFIG off, as debian/rules
+# does), so that pkgconf recognises the system's own folders and gives no -I or -L for them.
+option(PROBES_RELOCATABLE_PKG_CONFIG "console.pc finds its prefix from its own place" ON)
+if(PROBES_RELOCATABLE_PKG_CONFIG)
+  file(RELATIVE_PATH probes_pc_to_prefix ${CMAKE_INSTALL_FULL_LIBDIR}/pkgconfig
+       ${CMAKE_INSTALL_PREFIX})
+  string(REGEX REPLACE "/$" "" probes_pc_to_prefix "${probes_pc_to_prefix}")
+  set(probes_pc_prefix "\${pcfiledir}/${probes_pc_to_prefix}")
+else()
+  string(REGEX REPLACE "(.)/$" "\\1" probes_pc_prefix "${CMAKE_INSTALL_PREFIX}")
+endif()
 # On Windows a program of one's own links the C++ library, libgcc and winpthread in, as the
 # zip's own programs do, so that it starts where only the system's DLLs are.
 set(probes_pc_link_options "")
