@@ -37,6 +37,22 @@ TEST(Documents, Show_The_Report_That_Shift_Probe_Writes) {
             Report_Shown_In("bitops/shift_probe.1", ".B raised CORE.IO_EXCEPTIONS.DATA_ERROR"));
 }
 
+// Each manual page's NAME section is one line, as whatis and lintian read it:
+// "PROGRAM \- what it does".
+TEST(Documents, Each_Manual_Page_Names_Its_Program_For_Whatis) {
+  for (const Manual_Page& Page : Manual_Pages()) {
+    SCOPED_TRACE(Page.Source);
+    std::istringstream Text(Source_File(Page.Source));
+    std::string Line;
+    while (std::getline(Text, Line) && Line != ".SH NAME") {
+    }
+    ASSERT_TRUE(std::getline(Text, Line)) << "no NAME section";
+    EXPECT_TRUE(Line.starts_with(Page.Program_Name + " \\- ")) << Line;
+    ASSERT_TRUE(std::getline(Text, Line));
+    EXPECT_TRUE(Line.starts_with(".SH ")) << "the name takes more than a line: " << Line;
+  }
+}
+
 // The complete program that the library's guide lists is the one that the consumer test
 // builds.
 TEST(Documents, List_The_Example_Program_As_It_Is) {
