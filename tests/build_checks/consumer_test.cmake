@@ -1,5 +1,6 @@
 # Installs the runtime into a fresh prefix, builds the consumer project against it, and
-# checks the consumer's dialogue, its report on bad input and its use of the allowance.
+# checks the consumer's dialogue, its report on bad input and its use of the allowance; then
+# moves the prefix and builds the dialogue again through its pkg-config file.
 # Run by CTest with -D PROBES_BUILD_DIR, CONSUMER_SOURCE_DIR, WORK_DIR, CMAKE_GENERATOR,
 # CXX_COMPILER, CXX_FLAGS, LINKER_FLAGS, BUILD_TYPE, LIBDIR, and for a cross build
 # TOOLCHAIN_FILE and EMULATOR (a list); DIVISION_REPORT is the report that a division by
@@ -67,6 +68,36 @@ else()
   check(division_by_zero "0\n" - 0 "Divisor: \n1000 / divisor = [-0-9]+\n" "^$" divide_thousand)
 endif()
 check(division "8\n" - 0 "Divisor: \n1000 / divisor = 125\n" "^$" divide_thousand)
+
+# Without CMake: the pkg-config file finds its prefix from its own place, so the prefix moved
+# to another folder serves a build there, found through PKG_CONFIG_PATH as the library's guide
+# shows (natively, where pkg-config is installed).
+find_program(pkg_config NAMES pkg-config pkgconf)
+if(pkg_config AND NOT TOOLCHAIN_FILE)
+  set(moved ${WORK_DIR}/moved)
+  file(RENAME ${prefix} ${moved})
+  set(pkg_config_in_moved ${CMAKE_COMMAND} -E env PKG_CONFIG_PATH=${moved}/${LIBDIR}/pkgconfig
+    ${pkg_config})
+  execute_process(COMMAND ${pkg_config_in_moved} --cflags --libs console
+    RESULT_VARIABLE status OUTPUT_VARIABLE flags OUTPUT_STRIP_TRAILING_WHITESPACE)
+  execute_process(COMMAND ${pkg_config_in_moved} --variable=heap_hooks console
+    OUTPUT_VARIABLE heap_hooks OUTPUT_STRIP_TRAILING_WHITESPACE)
+  # (The paths lead from the pc file's folder back to the prefix: .../pkgconfig/../../..)
+  if(NOT status EQUAL 0 OR NOT flags MATCHES "-I${moved}/" OR NOT flags MATCHES "-L${moved}/"
+     OR NOT EXISTS "${heap_hooks}")
+    message(FATAL_ERROR "console.pc in a moved prefix: [${flags}], heap hooks [${heap_hooks}]")
+  endif()
+  separate_arguments(flag_words UNIX_COMMAND "${flags}")
+  separate_arguments(compile_words UNIX_COMMAND "${CXX_FLAGS}")
+  separate_arguments(link_words UNIX_COMMAND "${LINKER_FLAGS}")
+  run_or_fail(${CXX_COMPILER} -std=c++20 ${compile_words} ${CONSUMER_SOURCE_DIR}/echo_number.cpp
+    ${heap_hooks} ${flag_words} ${link_words} -o ${WORK_DIR}/build/echo_number_pkg_config)
+  check(pkg_config_dialogue "-42\n" - 0 "Number: \nYou typed -42\n" "^$" echo_number_pkg_config)
+  check(pkg_config_heap_limit "5\n" 0 1 "Number: \n"
+    "^\nraised STORAGE_ERROR : heap memory limit exceeded\n$" echo_number_pkg_config)
+else()
+  message(STATUS "no pkg-config here, or a cross build: the moved prefix is not tried")
+endif()
 
 # std::terminate aborts without a message, whether the C++ library is shared or static.
 foreach(program terminate_silently terminate_silently_static)
