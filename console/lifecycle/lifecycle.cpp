@@ -2,10 +2,11 @@
 // unhandled failure.
 #include <console/lifecycle.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
-#include <optional>
 #include <string_view>
 
 #include "console_files.h"
@@ -44,21 +45,42 @@ bool Report_Begun = false;
 bool Exit_Begun = false;
 const Program_Parts* Running_Program = nullptr;
 
-// The report goes straight to the process's standard error, one character at a time, from
-// fixed texts: it may run with the heap allowance spent, and a failed write is ignored.
-void Write_Report(const Failure_Record& Reported) {
-  const auto Write_Text = [](std::string_view Text) {
-    for (const char& Character : Text) {
-      (void)Platform::Write(Platform::Standard_Stream::Error, &Character, 1);
-    }
-  };
-  Write_Text("\nraised ");
-  Write_Text(Exception_Name(Reported));
-  if (Reported.Msg_Length != 0) {
-    Write_Text(" : ");
-    Write_Text(Exception_Message(Reported));
+// The report goes straight to the process's standard error, from fixed texts: it may run
+// with the heap allowance spent and little stack left, so its line is put together in a
+// buffer of its own. It leaves in one write request, so that programs sharing standard
+// error (the runs of two scripts, make -j) never mix their report lines. Only a kind's
+// name longer than the room would take a second request. A failed write is ignored.
+char Report_Line[1024];
+// What the buffer holds that is not written yet: a fault while the line is put together
+// ends the run, and what was put together so far is written first.
+volatile std::size_t Report_Line_Length = 0;
+
+void Write_Report_So_Far() {
+  const std::size_t Length = Report_Line_Length;
+  Report_Line_Length = 0;
+  if (Length != 0) (void)Platform::Write(Platform::Standard_Stream::Error, Report_Line, Length);
+}
+
+void Append_To_Report(std::string_view Text) {
+  while (!Text.empty()) {
+    if (Report_Line_Length == sizeof Report_Line) Write_Report_So_Far();
+    const std::size_t Length = Report_Line_Length;
+    const std::size_t Taken = std::min(Text.size(), sizeof Report_Line - Length);
+    std::memcpy(Report_Line + Length, Text.data(), Taken);
+    Report_Line_Length = Length + Taken;
+    Text.remove_prefix(Taken);
   }
-  Write_Text("\n");
+}
+
+void Write_Report(const Failure_Record& Reported) {
+  Append_To_Report("\nraised ");
+  Append_To_Report(Exception_Name(Reported));
+  if (Reported.Msg_Length != 0) {
+    Append_To_Report(" : ");
+    Append_To_Report(Exception_Message(Reported));
+  }
+  Append_To_Report("\n");
+  Write_Report_So_Far();
 }
 
 // Standard input gives back what it read ahead, however the run ends. An exit that is
@@ -101,17 +123,48 @@ void Run_Lifecycle() {
   End_Process(0);
 }
 
+// The first failure of a finalization, kept out of its frames: the end of a run must need
+// no more stack than its dialogue, or a run close to its stack limit would answer every
+// prompt and then fail at its end. Finalization is never entered twice at once.
+Failure_Record First_Finalization_Failure;
+bool Finalization_Failed = false;
+
+void Note_Finalization_Failure(const Failure_Record& Failed) {
+  if (Finalization_Failed) return;
+  First_Finalization_Failure = Failed;
+  Finalization_Failed = true;
+}
+
+// Apart, so that its record takes no room in the frames of finalization.
+[[gnu::cold, gnu::noinline]] void Note_Foreign_Exception() {
+  Note_Finalization_Failure(Foreign_Exception_Record());
+}
+
 // Finalizes one object. A fault in it counts as a failure of that object, so that the
-// objects after it are still finalized. Returns what it raised, if anything.
-std::optional<Failure_Record> Finalize_One(void (*Finalize)()) {
+// objects after it are still finalized.
+void Finalize_One(void (*Finalize)()) {
   try {
-    if (Platform::Run_Guarded(Finalize)) return std::nullopt;
-    return Failure_From_Signal_Handler();
+    if (Platform::Run_Guarded(Finalize)) return;
+    Note_Finalization_Failure(Failure_From_Signal_Handler());
   } catch (const Failure& During_Finalization) {
-    return During_Finalization.Record();
+    Note_Finalization_Failure(During_Finalization.Record());
   } catch (...) {
-    return Foreign_Exception_Record();
+    Note_Foreign_Exception();
   }
+}
+
+// PROGRAM_ERROR with the first failure's message, or one that names its kind.
+[[noreturn, gnu::cold, gnu::noinline]] void Raise_Finalization_Failure() {
+  Finalization_Failed = false;
+  if (First_Finalization_Failure.Msg_Length != 0) {
+    Raise_Exception(PROGRAM_ERROR, Exception_Message(First_Finalization_Failure));
+  }
+  constexpr std::string_view Prefix = "exception ";
+  constexpr std::string_view Suffix = " raised during finalization";
+  char Message[Max_Message_Length];
+  const std::size_t Length =
+      Join_Message({Prefix, Exception_Name(First_Finalization_Failure), Suffix}, Message);
+  Raise_Exception(PROGRAM_ERROR, std::string_view(Message, Length));
 }
 
 void Report_Fault() {
@@ -125,7 +178,10 @@ void Report_Fault() {
 // cut into. At start-up nothing is open yet that finalization would close. Signal-safe.
 void On_Fault(const Platform::Fault_Report& Fault) {
   if (Fault.Guarded) Fault_Handler(Fault);
-  if (Report_Begun || Signal_Handler_Failure_Recorded()) Platform::Exit_Immediately(1);
+  if (Report_Begun || Signal_Handler_Failure_Recorded()) {
+    Write_Report_So_Far();
+    Platform::Exit_Immediately(1);
+  }
   const Failure_Record& Reported = Record_Fault(Fault);
   Report_Begun = true;
   Write_Report(Reported);
@@ -154,7 +210,10 @@ void Run_Program(int Argument_Count, char** Arguments, const Program_Parts& Part
   // would recur without end: the process ends at once instead.
   void (*Step)() = &Run_Lifecycle;
   while (!Platform::Run_Guarded(Step)) {
-    if (Report_Begun) Platform::Exit_Immediately(1);
+    if (Report_Begun) {
+      Write_Report_So_Far();
+      Platform::Exit_Immediately(1);
+    }
     Step = &Report_Fault;
   }
   Platform::Exit_Immediately(1);  // every step ends the process itself
@@ -166,22 +225,10 @@ void Register_Finalization(void (*Finalize)()) {
 }
 
 void Finalize_Library_Objects() {
-  std::optional<Failure_Record> First_Failure;
   for (std::size_t Index = Registered_Count; Index != 0; --Index) {
-    const std::optional<Failure_Record> Failed = Finalize_One(Registered_Finalizers[Index - 1]);
-    if (!First_Failure) First_Failure = Failed;
+    Finalize_One(Registered_Finalizers[Index - 1]);
   }
-  if (!First_Failure) return;
-  if (First_Failure->Msg_Length != 0) {
-    Raise_Exception(PROGRAM_ERROR, Exception_Message(*First_Failure));
-  }
-
-  constexpr std::string_view Prefix = "exception ";
-  constexpr std::string_view Suffix = " raised during finalization";
-  char Message[Max_Message_Length];
-  const std::size_t Length =
-      Join_Message({Prefix, Exception_Name(*First_Failure), Suffix}, Message);
-  Raise_Exception(PROGRAM_ERROR, std::string_view(Message, Length));
+  if (Finalization_Failed) Raise_Finalization_Failure();
 }
 
 bool Finalization_Done() {

@@ -156,22 +156,28 @@ std::string Without_Trailing_Blanks(const std::string& Screen) {
   return Shown;
 }
 
-// The shell script of a session, standard error on the screen with standard output. The
-// programs are those of an installed prefix when PROBES_INSTALLED_PROGRAMS names its bin/
-// folder (the install test does), first on PATH as the README has a user put them; otherwise
-// this build's under their installed names (through the emulator in a cross build).
+// The shell script of a session, standard error on the screen with standard output, in a
+// folder of its own for the files that a session writes. The programs are those of an
+// installed prefix when PROBES_INSTALLED_PROGRAMS names its bin/ folder (the install test
+// does), first on PATH as the README has a user put them; otherwise this build's, first on
+// PATH under their installed names (through the emulator in a cross build), so that a
+// command such as prlimit finds them as it would the installed ones.
 std::string Session_Script(const std::string& Command) {
-  std::string Script;
+  std::string Script =
+      "work=$(mktemp -d) || exit 1\ntrap 'rm -rf \"$work\"' EXIT\ncd \"$work\" || exit 1\n";
   if (const char* Installed = std::getenv("PROBES_INSTALLED_PROGRAMS")) {
-    Script = "PATH='" + std::string(Installed) + "':\"$PATH\"\nexport PATH\n";
+    Script += "PATH='" + std::string(Installed) + "':\"$PATH\"\n";
   } else {
     const std::pair<std::string, std::string> Programs[] = {{"dispatch_probe", DISPATCH_PROBE},
                                                             {"shift_probe", SHIFT_PROBE}};
+    Script += "mkdir bin\n";
     for (const auto& [Name, Path] : Programs) {
-      Script += Name + "() { " + Program_Emulator + " '" + Path + "' \"$@\"; }\n";
+      Script += "cat > bin/" + Name + " <<'PROGRAM'\n#!/bin/sh\nexec " + Program_Emulator + " '" +
+                Path + "' \"$@\"\nPROGRAM\nchmod +x bin/" + Name + "\n";
     }
+    Script += "PATH=\"$work/bin:$PATH\"\n";
   }
-  return Script + "exec 2>&1\n" + Command + "\n";
+  return Script + "export PATH\nexec 2>&1\n" + Command + "\n";
 }
 
 // Every shell session of the README and the documents, run as shown, writes what it shows:

@@ -11,7 +11,9 @@
 #include <cstdio>
 #include <cstring>
 #include <regex>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "support/debugger_fault.h"
 #include "support/program_cases.h"
@@ -215,6 +217,79 @@ TEST(Inherited_State, A_File_Size_Limit_Is_A_Failed_Write) {
       EXPECT_EQ(Result.Output, Full.substr(0, Limited.Limit));
     }
   }
+}
+
+// A write that the file-size limit refuses, at each kind of place: the line that the failing
+// write belongs to decides the report. Nothing of it written: DEVICE_ERROR, mid-dialogue too.
+// Its line open (a prompt's, or one that the failing write itself began): the closing line end
+// fails too, and PROGRAM_ERROR takes the place of DEVICE_ERROR. A failed write leaves the
+// column as it was, so a line that the failing write began in part is not ended, and the
+// second line feed of a double line end fails with the line counted open.
+TEST(Inherited_State, A_Failed_Write_Is_Reported_By_What_Its_Line_Holds) {
+  const std::string Program_Error = Report("PROGRAM_ERROR", Output_Place);
+  for (const Program_Case& Each : Both_Programs) {
+    SCOPED_TRACE(Each.Program);
+    const std::string Full = Dialogue(Each, 2);
+    const std::string Second_Prompt_Of_Pass =
+        Each.Program == std::string(SHIFT_PROBE) ? Logical_Prompt : Second_Prompt;
+    struct Case {
+      const char* Where;
+      std::size_t Limit;
+      std::string Report_Pattern;
+    };
+    std::vector<Case> Cases = {
+        {"the line end after the first answer", Each.Prompt.size(), Program_Error},
+        {"the first write of the next line", Each.Prompt.size() + 1, Device_Error},
+        {"one byte into the next line", Each.Prompt.size() + 2, Device_Error},
+        {"the write after the second prompt",
+         Full.find(Second_Prompt_Of_Pass) + Second_Prompt_Of_Pass.size(), Program_Error},
+    };
+    if (Each.Program == std::string(SHIFT_PROBE)) {
+      Cases.push_back(
+          {"the second line feed of a double line end", Full.find("\n\n") + 1, Program_Error});
+    }
+    for (const Case& Limited : Cases) {
+      SCOPED_TRACE(Limited.Where);
+      Invocation Call(Each.Program);
+      Call.Input = Answers(Each, 2);
+      Call.Output_As = Output_Kind::Regular_File;
+      Call.File_Size_Limit = static_cast<long long>(Limited.Limit);
+      const Outcome Result = Run_To_End(Call);
+      EXPECT_EQ(Result.Signal, 0);
+      Expect_Report(Result, Limited.Report_Pattern);
+      EXPECT_EQ(Result.Output, Full.substr(0, Limited.Limit));
+    }
+  }
+}
+
+// Scripts run side by side (make -j, two pipelines) share one standard error: failing
+// programs started at once must never mix their report lines.
+TEST(Inherited_State, Programs_Sharing_Standard_Error_Keep_Their_Reports_Whole) {
+  constexpr int Rounds = 25;
+  constexpr int At_Once = 8;
+  std::string Script = "for round in $(seq " + std::to_string(Rounds) + "); do for program in";
+  for (int Index = 0; Index < At_Once; ++Index) {
+    Script += std::string(" ") + (Index % 2 == 0 ? SHIFT_PROBE : DISPATCH_PROBE);
+  }
+  Script += "; do printf 'x\\n' | " + std::string(Program_Emulator) +
+            " \"$program\" >/dev/null & done; wait; done";
+  Invocation Call("/bin/sh", {"-c", Script});
+  Call.Host_Program = true;
+  const Outcome Result = Run_To_End(Call);
+  EXPECT_EQ(Result.Exit_Status, 0);
+
+  const std::string Shift_Line =
+      "raised CORE.IO_EXCEPTIONS.DATA_ERROR : number_get.cpp:57 instantiated at shift_probe.cpp:16";
+  const std::string Dispatch_Line =
+      "raised CORE.IO_EXCEPTIONS.DATA_ERROR : number_get.cpp:57 instantiated at integer_io.cpp:9";
+  std::istringstream Lines(Result.Error);
+  int Reports = 0;
+  for (std::string Line; std::getline(Lines, Line);) {
+    if (Line.empty()) continue;
+    EXPECT_TRUE(Line == Shift_Line || Line == Dispatch_Line) << "a mixed line: " << Line;
+    ++Reports;
+  }
+  EXPECT_EQ(Reports, Rounds * At_Once);
 }
 
 // The closing line end fails at every try, so the closer never reaches standard input: the

@@ -33,6 +33,8 @@ POSIX_ONLY(Fault_Sweep, A_Fault_Between_A_Faulted_Step_And_Its_Report_Ends_The_R
            No_Single_Step)
 POSIX_ONLY(Short_Write, The_Rest_Follows_Whatever_Part_The_Stream_Took,
            "a write cut short under ptrace, x86-64 Linux only")
+POSIX_ONLY(Short_Write, A_Report_Is_One_Write_Request,
+           "system calls counted under ptrace, x86-64 Linux only")
 POSIX_ONLY(System_Calls, Input_Is_Given_Back_Once_To_A_File_And_Never_To_A_Pipe,
            "system calls counted under ptrace, x86-64 Linux only")
 POSIX_ONLY(Terminal, Dispatch_Probe_Shows_The_Worked_Example, No_Terminal)
@@ -55,6 +57,10 @@ POSIX_ONLY(Inherited_State, A_Failed_Wait_For_A_Non_Blocking_Output_Is_A_Failed_
 POSIX_ONLY(Inherited_State, A_Failed_Wait_For_A_Non_Blocking_Input_Is_A_Failed_Read,
            No_Non_Blocking)
 POSIX_ONLY(Inherited_State, A_File_Size_Limit_Is_A_Failed_Write, No_Size_Limit)
+POSIX_ONLY(Inherited_State, A_Failed_Write_Is_Reported_By_What_Its_Line_Holds, No_Size_Limit)
+POSIX_ONLY(Inherited_State, Programs_Sharing_Standard_Error_Keep_Their_Reports_Whole,
+           "programs started side by side on one standard error by a POSIX shell; the report's "
+           "single write request is the same code on Windows")
 POSIX_ONLY(Inherited_State, A_Run_Whose_Closing_Always_Fails_Still_Gives_Back_Its_Input,
            No_Size_Limit)
 POSIX_ONLY(Inherited_State, A_Full_Device_Fails_The_Writes, No_Full_Device)

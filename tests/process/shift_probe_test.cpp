@@ -87,6 +87,11 @@ TEST(Shift_Probe, Ends_With_The_Report_Of_A_Failure_At_Either_Prompt) {
       {"x\n", P1 + "\n", Data_Error_Converted("shift_probe\\.cpp")},
       {"", P1 + "\n", End_Error},
       {"20#\n", P1 + "\n", Data_Error_At_Place},
+      // Stopped where a digit must follow: the place of that check alone.
+      {"16#G#\n", P1 + "\n", Data_Error_At_Place},
+      {"1E-1\n", P1 + "\n", Data_Error_At_Place},
+      // A based part that never closes has no value: two places.
+      {"16#FF:\n", P1 + "\n", Data_Error_Converted("shift_probe\\.cpp")},
       {"5\n-1\n", After_First, Data_Error_Converted("shift_probe\\.cpp")},
       {"5\n16#FF\n", After_First, Data_Error_Converted("shift_probe\\.cpp")},
       {"5\n", After_First, End_Error},
