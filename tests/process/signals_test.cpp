@@ -98,6 +98,23 @@ TEST(Signals, Signals_From_Other_Processes_Take_The_Default_Action) {
   }
 }
 
+// A program ignores SIGPIPE and SIGXFSZ, so that a broken pipe or a file-size limit is a
+// failed write: sent by another process, they do nothing, and the dialogue goes on.
+TEST(Signals, A_Broken_Pipe_Or_Size_Limit_Signal_From_Outside_Does_Nothing) {
+  for (const int Signal : {SIGPIPE, SIGXFSZ}) {
+    SCOPED_TRACE(strsignal(Signal));
+    Child Program(Through_Pipe(SHIFT_PROBE));
+    ASSERT_TRUE(Program.Wait_For_Output(Positive_Prompt));
+    ASSERT_EQ(::kill(static_cast<pid_t>(Program.Process()), Signal), 0);
+    ASSERT_TRUE(Program.Wait_Until_Blocked()) << "the program waits at its prompt";
+    Program.Write_Input("0\n");
+    const Outcome Result = Program.Finish();
+    EXPECT_EQ(Result.Signal, 0);
+    EXPECT_EQ(Result.Output, Positive_Prompt + "\n");
+    EXPECT_EQ(Result.Exit_Status, 0);
+  }
+}
+
 // std::terminate, which nothing in the runtime lets an exception reach, aborts without the
 // C++ library's message, whichever library the program is built with.
 TEST(Signals, Terminate_Aborts_Without_A_Message) {
