@@ -100,14 +100,22 @@ else()
   if(NOT PROBES_GROFF)
     message(FATAL_ERROR "The Windows zip holds the manual pages as text: install groff")
   endif()
+  # The library's page names its guide where the zip holds it, not where Debian's package does.
+  file(READ console/console.3 probes_console_page)
+  string(REPLACE ".IR /usr/share/doc/libconsole-dev/library.md ,"
+    ".I docs\\elibrary.md\nin the unpacked folder," probes_console_page "${probes_console_page}")
+  file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/zip_pages/console.3 "${probes_console_page}")
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS console/console.3)
+  set(probes_zip_pages ${CMAKE_CURRENT_SOURCE_DIR}/dispatch/dispatch_probe.1
+    ${CMAKE_CURRENT_SOURCE_DIR}/bitops/shift_probe.1 ${CMAKE_CURRENT_BINARY_DIR}/zip_pages/console.3)
   set(probes_rendered "")
-  foreach(source dispatch/dispatch_probe.1 bitops/shift_probe.1 console/console.3)
+  foreach(source IN LISTS probes_zip_pages)
     get_filename_component(name ${source} NAME_WE)
     set(rendered ${CMAKE_CURRENT_BINARY_DIR}/rendered/${name}.txt)
     add_custom_command(OUTPUT ${rendered}
       COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/rendered
       COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C ${PROBES_GROFF} -man -Tascii -P-cbou -ww
-              ${CMAKE_CURRENT_SOURCE_DIR}/${source} > ${rendered}
+              ${source} > ${rendered}
       DEPENDS ${source} VERBATIM)
     list(APPEND probes_rendered ${rendered})
   endforeach()
@@ -115,6 +123,5 @@ else()
   file(GLOB probes_documents ${PROJECT_SOURCE_DIR}/docs/*.md)
   install(FILES README.md LICENSE DESTINATION . COMPONENT programs)
   install(FILES ${probes_documents} DESTINATION docs COMPONENT programs)
-  install(FILES dispatch/dispatch_probe.1 bitops/shift_probe.1 console/console.3
-    ${probes_rendered} DESTINATION man COMPONENT programs)
+  install(FILES ${probes_zip_pages} ${probes_rendered} DESTINATION man COMPONENT programs)
 endif()

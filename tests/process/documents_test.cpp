@@ -10,6 +10,7 @@
 
 #include "support/document_reading.h"
 #include "support/program_run.h"
+#include "support/report_patterns.h"
 
 namespace {
 
@@ -35,6 +36,23 @@ TEST(Documents, Show_The_Report_That_Shift_Probe_Writes) {
   const Outcome Result = Run_To_End(Call);
   EXPECT_EQ(Result.Error,
             Report_Shown_In("bitops/shift_probe.1", ".B raised CORE.IO_EXCEPTIONS.DATA_ERROR"));
+}
+
+// A report line shows as the program prints it at any width: the page's rendered text, at 80
+// columns as man shows it at such a terminal, neither breaks, hyphenates nor pads it.
+TEST(Documents, A_Rendered_Manual_Page_Shows_The_Report_Line_Whole) {
+  if (On_Windows) GTEST_SKIP() << "the pages are rendered by groff, which a Windows build lacks";
+  Invocation Which("/bin/sh", {"-c", "command -v groff"});
+  Which.Host_Program = true;
+  if (Run_To_End(Which).Exit_Status != 0) GTEST_SKIP() << "no groff here to render the page";
+  Invocation Render(
+      "/bin/sh", {"-c", "groff -man -rLL=80n -Tascii -P-cbou '" + std::string(PROBES_SOURCE_DIR) +
+                            "/bitops/shift_probe.1'"});
+  Render.Host_Program = true;
+  const Outcome Rendered = Run_To_End(Render);
+  ASSERT_EQ(Rendered.Exit_Status, 0) << Rendered.Error;
+  EXPECT_NE(Rendered.Output.find(" " + Shift_Data_Error_Line + "\n"), std::string::npos)
+      << Rendered.Output;
 }
 
 // Each manual page's NAME section is one line, as whatis and lintian read it:

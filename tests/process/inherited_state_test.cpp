@@ -278,15 +278,12 @@ TEST(Inherited_State, Programs_Sharing_Standard_Error_Keep_Their_Reports_Whole) 
   const Outcome Result = Run_To_End(Call);
   EXPECT_EQ(Result.Exit_Status, 0);
 
-  const std::string Shift_Line =
-      "raised CORE.IO_EXCEPTIONS.DATA_ERROR : number_get.cpp:57 instantiated at shift_probe.cpp:16";
-  const std::string Dispatch_Line =
-      "raised CORE.IO_EXCEPTIONS.DATA_ERROR : number_get.cpp:57 instantiated at integer_io.cpp:9";
   std::istringstream Lines(Result.Error);
   int Reports = 0;
   for (std::string Line; std::getline(Lines, Line);) {
     if (Line.empty()) continue;
-    EXPECT_TRUE(Line == Shift_Line || Line == Dispatch_Line) << "a mixed line: " << Line;
+    EXPECT_TRUE(Line == Shift_Data_Error_Line || Line == Dispatch_Data_Error_Line)
+        << "a mixed line: " << Line;
     ++Reports;
   }
   EXPECT_EQ(Reports, Rounds * At_Once);

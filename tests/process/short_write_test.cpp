@@ -21,9 +21,7 @@ using namespace Test_Support;
 
 #if defined(__x86_64__) && defined(__linux__)
 // A failing run's report: the line that a script reads from standard error.
-const std::string Data_Error_Report =
-    "\nraised CORE.IO_EXCEPTIONS.DATA_ERROR : number_get.cpp:57 instantiated at "
-    "shift_probe.cpp:16\n";
+const std::string Data_Error_Report = "\n" + Shift_Data_Error_Line + "\n";
 
 struct Cut_Write {
   const char* What;

@@ -2,8 +2,9 @@
 # The Windows zip as a user gets it: unpacked, it holds the licence, a README whose every link
 # leads to a file inside it, a manual page of each program as text, and programs without
 # debugging information; under wine the programs answer a dialogue and report a failure; and
-# the library's guide's program, built from the unpacked zip with mingw-w64 through its CMake
-# package and through its pkg-config file, runs alone in a folder with no DLL beside it.
+# the library's guide's program, built from the unpacked zip with mingw-w64 by the guide's own
+# CMakeLists.txt and commands, through its CMake package and through its pkg-config file,
+# runs alone in a folder with no DLL beside it; the library's page names the zip's guide.
 # Usage: zip_test.sh ZIP TRIPLET [--32-bit]   (TRIPLET: x86_64-w64-mingw32 or i686-w64-mingw32)
 set -euo pipefail
 zip=$(realpath "$1")
@@ -56,30 +57,46 @@ expect "$top/bin/shift_probe.exe" '4294967296\r\n' 1 "Enter a Positive value (Ze
   "
 raised CORE.IO_EXCEPTIONS.DATA_ERROR : number_get.cpp:57 instantiated at shift_probe.cpp:16"
 
-# The guide's program, built as docs/library.md shows for Windows; each copy is run alone in
-# a folder of its own.
-program=$sources/tests/consumer/echo_number.cpp
-mkdir -p "$work/project" "$work/alone-cmake" "$work/alone-pkg-config"
-cp "$program" "$work/project/my_program.cpp"
-cat >"$work/project/CMakeLists.txt" <<'CMAKE'
-cmake_minimum_required(VERSION 3.25)
-project(my_program LANGUAGES CXX)
-find_package(Console 1.0 CONFIG REQUIRED)
-add_executable(my_program my_program.cpp)
-target_link_libraries(my_program PRIVATE Console::console Console::heap_hooks)
-CMAKE
-cmake -S "$work/project" -B "$work/project/build" -G Ninja -D CMAKE_SYSTEM_NAME=Windows \
-  -D CMAKE_CXX_COMPILER="${triplet}-g++-posix" -D CMAKE_PREFIX_PATH="$top" >"$work/log" 2>&1 ||
-  { cat "$work/log"; fail "the guide's CMake project does not configure"; }
-cmake --build "$work/project/build" >"$work/log" 2>&1 ||
-  { cat "$work/log"; fail "the guide's CMake project does not build"; }
-cp "$work/project/build/my_program.exe" "$work/alone-cmake/"
+# The code block of the zip's docs/library.md whose first line begins with PATTERN (an
+# extended regular expression), as a reader copies it: for the 32-bit zip, with the words
+# that the guide gives for it.
+guide_block() {
+  awk -v pattern="^    $1" '
+    !found && $0 ~ pattern { found = 1 }
+    found && /^    / { print substr($0, 5); next }
+    found { exit }' "$top/docs/library.md" |
+    if [ "$triplet" = i686-w64-mingw32 ]; then
+      sed 's/x86_64-w64-mingw32/i686-w64-mingw32/g; s/-win64/-win32/g'
+    else
+      cat
+    fi
+}
 
-export PKG_CONFIG_PATH="$top/lib/pkgconfig"
-# shellcheck disable=SC2046 # the flags are words of their own
-"${triplet}-g++-posix" -std=c++20 $(pkg-config --cflags console) "$program" \
-  $(pkg-config --variable=heap_hooks console) $(pkg-config --libs console) \
-  -o "$work/alone-pkg-config/my_program.exe"
+grep -q -F 'docs\library.md' "$top/man/console.txt" || fail "the console page does not name docs\library.md"
+if grep -q -F '/usr/share/doc' "$top/man/console.txt"; then
+  fail "the console page names a path of the Debian package"
+fi
+
+# The guide's program, built as docs/library.md shows for Windows, in a home folder that holds
+# the unpacked zip as the guide has it; each copy is run alone in a folder of its own.
+export HOME=$work/home
+mkdir -p "$HOME" "$work/alone-cmake" "$work/alone-pkg-config"
+cp -r "$top" "$HOME/"
+for route in cmake pkg-config; do
+  mkdir "$HOME/$route"
+  cp "$sources/tests/consumer/echo_number.cpp" "$HOME/$route/my_program.cpp"
+done
+guide_block 'cmake_minimum_required\(' >"$HOME/cmake/CMakeLists.txt"
+guide_block 'cmake -S \. -B build -G Ninja -D CMAKE_SYSTEM_NAME=Windows' >"$work/cmake.sh"
+guide_block 'export PKG_CONFIG_PATH=.*-win' >"$work/pkg-config.sh"
+[ -s "$HOME/cmake/CMakeLists.txt" ] && [ -s "$work/cmake.sh" ] && [ -s "$work/pkg-config.sh" ] ||
+  fail "docs/library.md lacks the guide's CMakeLists.txt or its Windows commands"
+(cd "$HOME/cmake" && bash -e "$work/cmake.sh") >"$work/log" 2>&1 ||
+  { cat "$work/log"; fail "the guide's CMake commands fail"; }
+cp "$HOME/cmake/build/my_program.exe" "$work/alone-cmake/"
+(cd "$HOME/pkg-config" && bash -e "$work/pkg-config.sh") >"$work/log" 2>&1 ||
+  { cat "$work/log"; fail "the guide's pkg-config commands fail"; }
+cp "$HOME/pkg-config/my_program.exe" "$work/alone-pkg-config/"
 
 for alone in "$work/alone-cmake" "$work/alone-pkg-config"; do
   [ "$(ls "$alone")" = my_program.exe ] || fail "more than the program in $alone"

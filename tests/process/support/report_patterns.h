@@ -38,6 +38,13 @@ inline const std::string Data_Error_At_Place = Report("CORE\\.IO_EXCEPTIONS\\.DA
 inline const std::string End_Error = Report("CORE\\.IO_EXCEPTIONS\\.END_ERROR", Place);
 inline const std::string Device_Error = Report("CORE\\.IO_EXCEPTIONS\\.DEVICE_ERROR", Output_Place);
 
+/// The report line of a number that the reader cannot evaluate, exactly as each program writes
+/// it (the documents show these).
+inline const std::string Shift_Data_Error_Line =
+    "raised CORE.IO_EXCEPTIONS.DATA_ERROR : number_get.cpp:57 instantiated at shift_probe.cpp:16";
+inline const std::string Dispatch_Data_Error_Line =
+    "raised CORE.IO_EXCEPTIONS.DATA_ERROR : number_get.cpp:57 instantiated at integer_io.cpp:9";
+
 /// What `shift_probe` writes for one pass with the answers 5 and 6, the next prompt included.
 inline const std::string Shift_Pass_For_5_And_6 =
     "\n"
