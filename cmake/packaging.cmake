@@ -11,6 +11,7 @@ if(WIN32)
   # debugging information, which no Windows debugger of a user reads.
   set(CPACK_GENERATOR ZIP)
   set(CPACK_STRIP_FILES ON)
+  set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/cpack_stamp.cmake)
 else()
   set(CPACK_GENERATOR TGZ)
 endif()

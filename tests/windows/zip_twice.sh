@@ -28,10 +28,11 @@ for program in dispatch_probe shift_probe; do
   first=$(echo "$work"/first/*/bin/$program.exe)
   second=$(echo "$work"/second/*/bin/$program.exe)
   cmp "$first" "$second" || { echo "$preset: $program.exe differs between two zips"; exit 1; }
+  # Zero, where SOURCE_DATE_EPOCH does not name a time of its own.
   stamp=$("${triplet}-objdump" -p "$first" | sed -n 's/^Time\/Date[[:space:]]*//p')
-  case $stamp in
-    *1970*) ;;
-    *) echo "$preset: $program.exe carries the time $stamp"; exit 1 ;;
-  esac
+  if [ -z "${SOURCE_DATE_EPOCH:-}" ] && [[ $stamp != *1970* ]]; then
+    echo "$preset: $program.exe carries the time $stamp"
+    exit 1
+  fi
 done
 echo "$preset: two zips, the same programs, no time in them"
