@@ -24,7 +24,8 @@ set(probes_heap_hooks_object
 get_filename_component(probes_heap_hooks_name ${probes_heap_hooks_object} NAME)
 install(FILES $<TARGET_OBJECTS:console_heap_hooks> DESTINATION ${CMAKE_INSTALL_LIBDIR}/console
   RENAME ${probes_heap_hooks_name} COMPONENT development)
-install(DIRECTORY console/include/console DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}
+file(GLOB probes_public_headers ${PROJECT_SOURCE_DIR}/console/*/public/console/*.h)
+install(FILES ${probes_public_headers} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/console
   COMPONENT development)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/console/include/console/version.h
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/console COMPONENT development)
@@ -45,7 +46,7 @@ install(FILES ${CMAKE_CURRENT_BINARY_DIR}/ConsoleConfig.cmake
 # files land (a folder of cmake --install --prefix, an unpacked archive). A system's package
 # names its prefix as it is instead (PROBES_RELOCATABLE_PKG_CONFIG off, as debian/rules
 # does), so that pkgconf recognises the system's own folders and gives no -I or -L for them.
-option(PROBES_RELOCATABLE_PKG_CONFIG "console.pc finds its prefix from its own place" ON)
+# (The option is the top-level project's: the tests read it too.)
 if(PROBES_RELOCATABLE_PKG_CONFIG)
   file(RELATIVE_PATH probes_pc_to_prefix ${CMAKE_INSTALL_FULL_LIBDIR}/pkgconfig
        ${CMAKE_INSTALL_PREFIX})

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -53,6 +54,41 @@ TEST(Documents, A_Rendered_Manual_Page_Shows_The_Report_Line_Whole) {
   ASSERT_EQ(Rendered.Exit_Status, 0) << Rendered.Error;
   EXPECT_NE(Rendered.Output.find(" " + Shift_Data_Error_Line + "\n"), std::string::npos)
       << Rendered.Output;
+}
+
+// The failure kinds that the public header offers, each with its printed name, are the ones
+// that the library's guide and its manual page list: a kind added or renamed there without
+// its documents fails here.
+TEST(Documents, List_Every_Failure_Kind_That_The_Header_Offers) {
+  const std::string Header = Source_File("console/failures/public/console/failure_kinds.h");
+  const std::regex Declared(R"re(inline constexpr Failure_Kind ([A-Z_]+)\{"([A-Z_.]+)"\};)re");
+  std::map<std::string, std::string> Offered;
+  for (auto Each = std::sregex_iterator(Header.begin(), Header.end(), Declared);
+       Each != std::sregex_iterator(); ++Each) {
+    Offered[(*Each)[1]] = (*Each)[2];
+  }
+  ASSERT_FALSE(Offered.empty()) << "the header declares no kind";
+
+  const std::string Guide = Source_File("docs/library.md");
+  const std::regex Row(R"(\n\| `([A-Z_]+)` \| `([A-Z_.]+)` \| [^\n]+ \|)");
+  std::map<std::string, std::string> Listed;
+  for (auto Each = std::sregex_iterator(Guide.begin(), Guide.end(), Row);
+       Each != std::sregex_iterator(); ++Each) {
+    Listed[(*Each)[1]] = (*Each)[2];
+  }
+  EXPECT_EQ(Listed, Offered) << "docs/library.md's table of the failure kinds";
+
+  const std::string Page = Source_File("console/console.3");
+  const std::string Section = Page.substr(Page.find(".SS Failure kinds"));
+  const std::regex Entry(
+      R"(\n\.TP\n\.B ([A-Z_]+)\n(?:\(printed\n)?(?:\.RB \( |\.BR )?([A-Z_.]+)?)");
+  std::map<std::string, std::string> Paged;
+  for (auto Each = std::sregex_iterator(Section.begin(), Section.end(), Entry);
+       Each != std::sregex_iterator(); ++Each) {
+    const std::string Printed = (*Each)[2];
+    Paged[(*Each)[1]] = Printed.starts_with("CORE.") ? Printed : (*Each)[1].str();
+  }
+  EXPECT_EQ(Paged, Offered) << "console(3)'s list of the failure kinds";
 }
 
 // Each manual page's NAME section is one line, as whatis and lintian read it:

@@ -172,6 +172,15 @@ long Read(Standard_Stream Stream, unsigned char* Buffer, std::size_t Capacity) {
   }
 }
 
+#if defined(__x86_64__)
+static_assert(SYS_write == X86_64_Write_System_Call);
+#endif
+
+long C_Library_Write(int Descriptor, const char* Data, std::size_t Length) {
+  const long Result = ::write(Descriptor, Data, Length);
+  return Result < 0 ? -errno : Result;
+}
+
 bool Write_Rest(int Descriptor, const char* Data, std::size_t Length, long Count) {
   for (;;) {
     if (Count < 0) {

@@ -3,10 +3,6 @@
 // the standard streams. Signal-safe.
 #pragma once
 
-#include <sys/syscall.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstddef>
 
 #include "platform/platform.h"
@@ -19,7 +15,16 @@
 #endif
 #endif
 
+// The facilities that include this header see no header of the system: the system call's
+// number is written out here (platform_linux.cpp checks it against <sys/syscall.h>), and
+// the C library's write is reached through the platform layer's own source.
 namespace Console::Platform {
+
+/// The write system call's number on x86-64 Linux.
+inline constexpr long X86_64_Write_System_Call = 1;
+
+/// The C library's write: the count written, or the error as a negative number.
+long C_Library_Write(int Descriptor, const char* Data, std::size_t Length);
 
 /// One write system call: the count written, or the error as a negative number. On x86-64
 /// Linux it is the system call itself: the kernel keeps every register but the result and
@@ -32,13 +37,12 @@ inline long System_Write(int Descriptor, const char* Data, std::size_t Length) {
   long Result;
   __asm__ volatile("syscall"
                    : "=a"(Result)
-                   : "0"(static_cast<long>(SYS_write)), "D"(static_cast<long>(Descriptor)),
-                     "S"(Data), "d"(Length)
+                   : "0"(X86_64_Write_System_Call), "D"(static_cast<long>(Descriptor)), "S"(Data),
+                     "d"(Length)
                    : "rcx", "r11", "memory");
   return Result;
 #else
-  const long Result = ::write(Descriptor, Data, Length);
-  return Result < 0 ? -errno : Result;
+  return C_Library_Write(Descriptor, Data, Length);
 #endif
 }
 
