@@ -12,7 +12,6 @@
 namespace Console {
 namespace {
 
-constexpr std::uint64_t Unsigned_32_Last = 0xFFFF'FFFF;
 constexpr std::uint64_t Margin = 4096;
 
 const char* Memory_Limit_Setting() {
@@ -46,7 +45,7 @@ void Heap_Allowance::Determine() {
   const char* Setting = Heap_->Limit_Setting();
   Limited_ = Setting != nullptr;
   if (!Limited_) {
-    Allowance_ = static_cast<Unsigned_32>(Unsigned_32_Last);
+    Allowance_ = Unsigned_32_Last;
     return;
   }
   const std::uint64_t Kibibytes =
@@ -77,7 +76,7 @@ void Heap_Allowance::Free(void* Block, std::size_t Alignment) {
   if (Limited_) {
     const std::uint64_t Returned =
         Allowance_ + static_cast<std::uint64_t>(Heap_->Usable_Size(Block, Alignment));
-    Allowance_ = static_cast<Unsigned_32>(std::min(Returned, Unsigned_32_Last));
+    Allowance_ = static_cast<Unsigned_32>(std::min<std::uint64_t>(Returned, Unsigned_32_Last));
   }
   Heap_->Release(Block, Alignment);
 }

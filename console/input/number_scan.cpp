@@ -24,7 +24,6 @@ constexpr std::array<std::uint8_t, 256> Digit_Values = Make_Digit_Values();
 static_assert(Digit_Values['F'] == 15 && Digit_Values['9'] == 9 &&
               Digit_Values['g'] == Not_A_Digit);
 
-constexpr std::uint64_t Unsigned_32_Last = 0xFFFF'FFFF;
 constexpr std::uint64_t Integer_Last = 0x7FFF'FFFF;
 
 // More multiplications than this overflow any value but 0, whatever the base.

@@ -12,9 +12,6 @@ namespace Console {
 /// message is empty.
 void Finalize_Library_Objects();
 
-/// Set by the report path just before it finalizes; never by the normal end.
-bool Finalization_Done();
-
 /// Finalizes (unless already done on this path), writes the report of `Unhandled` (or of
 /// the failure that finalization raised instead) to standard error and exits with 1.
 [[noreturn]] void Unhandled_Exception_Terminate(const Failure_Record& Unhandled);

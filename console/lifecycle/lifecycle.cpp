@@ -39,7 +39,8 @@ namespace {
 
 std::array<void (*)(), 8> Registered_Finalizers;
 std::size_t Registered_Count = 0;
-bool Finalization_Has_Run_For_Report = false;
+// Set by the report path just before it finalizes; never by the normal end.
+bool Finalization_Done = false;
 // From the first character of the report on, a fault would only meet the same fault again.
 bool Report_Begun = false;
 bool Exit_Begun = false;
@@ -231,14 +232,10 @@ void Finalize_Library_Objects() {
   if (Finalization_Failed) Raise_Finalization_Failure();
 }
 
-bool Finalization_Done() {
-  return Finalization_Has_Run_For_Report;
-}
-
 void Unhandled_Exception_Terminate(const Failure_Record& Unhandled) {
   Failure_Record Reported = Unhandled;
-  if (!Finalization_Has_Run_For_Report) {
-    Finalization_Has_Run_For_Report = true;
+  if (!Finalization_Done) {
+    Finalization_Done = true;
     try {
       Finalize_Library_Objects();
     } catch (const Failure& During_Finalization) {

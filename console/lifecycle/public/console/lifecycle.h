@@ -11,8 +11,8 @@ struct Program_Parts {
   void (*Main)();
 };
 
-/// The program entry. Resets the floating-point unit, installs the fault handler, sets up
-/// the console files and registers their closer, elaborates the program, runs its main
+/// The program entry. Resets the floating-point unit, installs the fault handler, registers
+/// the closer of the console files and sets them up, elaborates the program, runs its main
 /// procedure and finalizes; exits with 0. Any failure that leaves one of these steps (or a
 /// fault, or a C++ exception that is no failure, as PROGRAM_ERROR) is finalized and
 /// reported on standard error, and the process exits with 1. The command line is not read.

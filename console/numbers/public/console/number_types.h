@@ -7,6 +7,7 @@ namespace Console {
 
 using Integer = std::int32_t;
 using Unsigned_32 = std::uint32_t;
+inline constexpr Unsigned_32 Unsigned_32_Last = 0xFFFF'FFFF;
 
 /// A field width, 0..255.
 using Field = int;
