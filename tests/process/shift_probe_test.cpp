@@ -19,25 +19,14 @@ Outcome Shift(const std::string& Input) {
   return Run_To_End(Call);
 }
 
-std::string Right_Aligned(unsigned long long Value) {
-  const std::string Digits = std::to_string(Value);
-  return std::string(11 - Digits.size(), ' ') + Digits;
-}
-
 std::string Shift_Lines(unsigned long long Left, unsigned long long Right,
                         unsigned long long Rotated_Left, unsigned long long Rotated_Right,
                         unsigned long long Arithmetic) {
-  return "Result after Shift_Left Operation:             " + Right_Aligned(Left) + "\n" +
-         "Result after Shift_Right Operation:            " + Right_Aligned(Right) + "\n" +
-         "Result after Rotate_Left Operation:            " + Right_Aligned(Rotated_Left) + "\n" +
-         "Result after Rotate_Right Operation:           " + Right_Aligned(Rotated_Right) + "\n" +
-         "Result after Shift_Right_Arithmetic Operation: " + Right_Aligned(Arithmetic) + "\n\n";
+  return Shift_Results(Left, Right, Rotated_Left, Rotated_Right, Arithmetic) + "\n";
 }
 
 std::string Logical_Lines(unsigned long long And, unsigned long long Or, unsigned long long Xor) {
-  return "Result after Number and Logical_Op_Value:  " + Right_Aligned(And) + "\n" +
-         "Result after Number or Logical_Op_Value:   " + Right_Aligned(Or) + "\n" +
-         "Result after Number xor Logical_Op_Value:  " + Right_Aligned(Xor) + "\n\n";
+  return Logical_Results(And, Or, Xor) + "\n";
 }
 
 const std::string P1 = Positive_Prompt;

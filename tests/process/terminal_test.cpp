@@ -31,17 +31,9 @@ Outcome Screen_Of(const char* Program, const Dialogue_Steps& Steps) {
 TEST(Terminal, Dispatch_Probe_Shows_The_Worked_Example) {
   const Outcome Result =
       Screen_Of(DISPATCH_PROBE, {{P1, "3"}, {P2, "6"}, {P1, "2"}, {P2, "2"}, {P1, "9"}});
-  EXPECT_EQ(Result.Output,
-            "Enter First Integer Value:  3\n"
-            "\n"
-            "Enter Second Integer Value:  6\n"
-            "Concrete = D1;  Classwide = D2\n"
-            "Enter First Integer Value:  2\n"
-            "\n"
-            "Enter Second Integer Value:  2\n"
-            "Concrete = D2;  Classwide = D1\n"
-            "Enter First Integer Value:  9\n"
-            "\n");
+  EXPECT_EQ(Result.Output, First_Prompt + "3\n\n" + Second_Prompt + "6\n" + D1_Text + "\n" +
+                               First_Prompt + "2\n\n" + Second_Prompt + "2\n" + D2_Text + "\n" +
+                               First_Prompt + "9\n\n");
   EXPECT_EQ(Result.Exit_Status, 0);
 }
 
@@ -51,24 +43,12 @@ TEST(Terminal, Shift_Probe_Shows_The_Worked_Example) {
                                                  {Positive_Prompt, "2147483649"},
                                                  {Logical_Prompt, "4294967295"},
                                                  {Positive_Prompt, "0"}});
-  EXPECT_EQ(Result.Output, Positive_Prompt + "256\n\n" + Shift_Results_For_256 + "\n" +
-                               Logical_Prompt + "15\n" + Logical_Results_For_256_And_15 +
-                               "\n"
-                               "Enter a Positive value (Zero to Quit): 2147483649\n"
-                               "\n"
-                               "Result after Shift_Left Operation:                       2\n"
-                               "Result after Shift_Right Operation:             1073741824\n"
-                               "Result after Rotate_Left Operation:                      3\n"
-                               "Result after Rotate_Right Operation:            3221225472\n"
-                               "Result after Shift_Right_Arithmetic Operation:  3221225472\n"
-                               "\n"
-                               "Enter an unsigned number for logical ops: 4294967295\n"
-                               "Result after Number and Logical_Op_Value:   2147483649\n"
-                               "Result after Number or Logical_Op_Value:    4294967295\n"
-                               "Result after Number xor Logical_Op_Value:   2147483646\n"
-                               "\n"
-                               "Enter a Positive value (Zero to Quit): 0\n"
-                               "\n");
+  EXPECT_EQ(Result.Output,
+            Positive_Prompt + "256\n\n" + Shift_Results_For_256 + "\n" + Logical_Prompt + "15\n" +
+                Logical_Results_For_256_And_15 + "\n" + Positive_Prompt + "2147483649\n\n" +
+                Shift_Results(2, 1073741824, 3, 3221225472, 3221225472) + "\n" + Logical_Prompt +
+                "4294967295\n" + Logical_Results(2147483649, 4294967295, 2147483646) + "\n" +
+                Positive_Prompt + "0\n\n");
   EXPECT_EQ(Result.Exit_Status, 0);
 }
 

@@ -49,13 +49,19 @@ expect() {
   [ "$status" = "$3" ] && [ "$output" = "$4" ] && [ "$error" = "$5" ] ||
     fail "$1: status $status, output [$output], error [$error]"
 }
+# A text that the programs write, as tests/process/support/program_texts.h holds it.
+program_text() {
+  tr '\n' ' ' <"$sources/tests/process/support/program_texts.h" |
+    sed -n "s/.*inline const std::string $1 = *\"\([^\"]*\)\";.*/\1/p"
+}
+first_prompt=$(program_text First_Prompt)
 expect "$top/bin/dispatch_probe.exe" '3 6\r\n9\r\n' 0 \
-  "Enter First Integer Value:  
-Enter Second Integer Value:  Concrete = D1;  Classwide = D2
-Enter First Integer Value:  " ""
-expect "$top/bin/shift_probe.exe" '4294967296\r\n' 1 "Enter a Positive value (Zero to Quit): " \
+  "$first_prompt
+$(program_text Second_Prompt)$(program_text D1_Text)
+$first_prompt" ""
+expect "$top/bin/shift_probe.exe" '4294967296\r\n' 1 "$(program_text Positive_Prompt)" \
   "
-raised CORE.IO_EXCEPTIONS.DATA_ERROR : number_get.cpp:57 instantiated at shift_probe.cpp:16"
+$(program_text Shift_Data_Error_Line)"
 
 # The code block of the zip's docs/library.md whose first line begins with PATTERN (an
 # extended regular expression), as a reader copies it: for the 32-bit zip, with the words

@@ -4,6 +4,8 @@
 #include <sstream>
 #include <string_view>
 
+#include "support/program_texts.h"
+
 namespace Test_Support {
 
 namespace {
@@ -56,14 +58,11 @@ std::string Source_File(const std::string& Name) {
 
 std::vector<Manual_Page> Manual_Pages() {
   return {
-      {"bitops/shift_probe.1",
-       "shift_probe",
-       SHIFT_PROBE,
-       {"Enter a Positive value (Zero to Quit): ", "Enter an unsigned number for logical ops: "}},
+      {"bitops/shift_probe.1", "shift_probe", SHIFT_PROBE, {Positive_Prompt, Logical_Prompt}},
       {"dispatch/dispatch_probe.1",
        "dispatch_probe",
        DISPATCH_PROBE,
-       {"Enter First Integer Value:  ", "Enter Second Integer Value:  "}},
+       {First_Prompt, Second_Prompt}},
   };
 }
 

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <stdexcept>
 
@@ -50,6 +51,37 @@ int Open_Before_Fork(const char* Path, int Flags) {
 void Record_Status(int Status, Outcome& Into) {
   if (WIFEXITED(Status)) Into.Exit_Status = WEXITSTATUS(Status);
   if (WIFSIGNALED(Status)) Into.Signal = WTERMSIG(Status);
+}
+
+char State_Of(Process_Handle Process) {
+  char Status[512] = {};
+  std::FILE* Status_File = std::fopen(("/proc/" + std::to_string(Process) + "/stat").c_str(), "r");
+  if (Status_File == nullptr) return '\0';
+  const std::size_t Length = std::fread(Status, 1, sizeof Status - 1, Status_File);
+  (void)std::fclose(Status_File);
+  // The state follows the command name, which ends with the last ")".
+  const char* Name_End = std::strrchr(Status, ')');
+  return Length > 0 && Name_End != nullptr && Name_End[1] == ' ' ? Name_End[2] : '\0';
+}
+
+bool Sleeps(Process_Handle Process) {
+  return State_Of(Process) == 'S';
+}
+
+bool Quiet_Watch::Waits_For_Input(bool Output_Came) {
+  // Longer than a start-up, under the emulator too; far shorter than a test's time limit.
+  const std::chrono::milliseconds Longest_Start =
+      Under_Emulator ? std::chrono::milliseconds(2000) : std::chrono::milliseconds(300);
+  const auto Now = std::chrono::steady_clock::now();
+  if (Output_Came || !Sleeps(Process_)) {
+    Asleep_ = false;
+    return false;
+  }
+  if (!Asleep_) {
+    Asleep_ = true;
+    Asleep_Since_ = Now;
+  }
+  return Now - Asleep_Since_ > Longest_Start;
 }
 
 }  // namespace Posix

@@ -3,6 +3,12 @@
 
 namespace Test_Support {
 
+testing::AssertionResult Wait_Failed(const std::string& Why, const std::string& Text,
+                                     const std::string& Written) {
+  return testing::AssertionFailure()
+         << Why << " before [" << Text << "]; it wrote [" << Written << "]";
+}
+
 void Child::Close_Input() {
   Close_If_Open(Input_);
 }

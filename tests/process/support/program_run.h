@@ -11,6 +11,8 @@
 // carriage return is a test failure of its own.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <map>
 #include <string>
@@ -92,6 +94,10 @@ struct Outcome {
 /// The process of a child: its process number on POSIX, its handle on Windows.
 using Process_Handle = long long;
 
+/// A failed wait for `Text`: why, and what the program wrote until then.
+testing::AssertionResult Wait_Failed(const std::string& Why, const std::string& Text,
+                                     const std::string& Written);
+
 /// Closes a descriptor of the test's own, unless it is closed already (-1), and marks it
 /// closed. Each platform's source implements it.
 void Close_If_Open(int& Descriptor);
@@ -115,10 +121,12 @@ class Child {
   Child(const Child&) = delete;
   Child& operator=(const Child&) = delete;
 
-  /// Reads standard output until what was read so far ends with `Text`; false on timeout
-  /// or end of output. Everything read is kept in `Output()`.
-  bool Wait_For_Output(const std::string& Text,
-                       std::chrono::milliseconds Timeout = std::chrono::seconds(10));
+  /// Reads standard output until what was read so far ends with `Text`. Fails, saying why
+  /// and what came, at the end of output (the program ended), once the program waits for
+  /// input without having written it (POSIX), or on timeout. Everything read is kept in
+  /// `Output()`.
+  testing::AssertionResult Wait_For_Output(
+      const std::string& Text, std::chrono::milliseconds Timeout = std::chrono::seconds(10));
   /// Waits until the child sleeps (as it does only in a read); false on timeout.
   bool Wait_Until_Blocked(std::chrono::milliseconds Timeout = std::chrono::seconds(10));
   /// Waits until the child has written to its output and sleeps: the pipe is full. A sleep
@@ -187,9 +195,10 @@ class Terminal_Session {
   Terminal_Session(const Terminal_Session&) = delete;
   Terminal_Session& operator=(const Terminal_Session&) = delete;
 
-  /// Waits until the screen ends with `Text`; false on timeout.
-  bool Wait_For(const std::string& Text,
-                std::chrono::milliseconds Timeout = std::chrono::seconds(10));
+  /// Waits until the screen ends with `Text`. Fails, saying why and what the screen shows,
+  /// once the program has ended or waits for typing without having shown it, or on timeout.
+  testing::AssertionResult Wait_For(const std::string& Text,
+                                    std::chrono::milliseconds Timeout = std::chrono::seconds(10));
   /// Types `Text` as if at the keyboard.
   void Type(const std::string& Text);
   /// Waits for the end; returns the screen with the terminal's "\r\n" shown as "\n".

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -27,6 +28,8 @@ using Posix::Fail;
 using Posix::Make_Pipe;
 using Posix::Open_Before_Fork;
 using Posix::Record_Status;
+using Posix::Sleeps;
+using Posix::State_Of;
 using Posix::Temporary_File_With;
 
 namespace {
@@ -90,23 +93,6 @@ bool Read_Some(int& Descriptor, std::string& Into) {
   ::close(Descriptor);
   Descriptor = -1;
   return false;
-}
-
-// Whether the process sleeps, as it does waiting in a read or a write.
-// The state letter of a process in /proc: S asleep, Z ended and not yet waited for.
-char State_Of(Process_Handle Process) {
-  char Status[512] = {};
-  std::FILE* Status_File = std::fopen(("/proc/" + std::to_string(Process) + "/stat").c_str(), "r");
-  if (Status_File == nullptr) return false;
-  const std::size_t Length = std::fread(Status, 1, sizeof Status - 1, Status_File);
-  (void)std::fclose(Status_File);
-  // The state follows the command name, which ends with the last ")".
-  const char* Name_End = std::strrchr(Status, ')');
-  return Length > 0 && Name_End != nullptr && Name_End[1] == ' ' ? Name_End[2] : '\0';
-}
-
-bool Sleeps(Process_Handle Process) {
-  return State_Of(Process) == 'S';
 }
 
 // Asks `Holds` every millisecond until it holds; false when it has not within `Timeout`.
@@ -181,18 +167,25 @@ Child::~Child() {
   }
 }
 
-bool Child::Wait_For_Output(const std::string& Text, std::chrono::milliseconds Timeout) {
+testing::AssertionResult Child::Wait_For_Output(const std::string& Text,
+                                                std::chrono::milliseconds Timeout) {
   const auto Deadline = std::chrono::steady_clock::now() + Timeout;
+  Posix::Quiet_Watch Quiet(Process_);
   while (!Collected_.Output.ends_with(Text)) {
-    if (Output_ < 0) return false;
+    if (Output_ < 0) return Wait_Failed("the program's output ended", Text, Collected_.Output);
     const auto Left = std::chrono::duration_cast<std::chrono::milliseconds>(
         Deadline - std::chrono::steady_clock::now());
-    if (Left.count() <= 0) return false;
+    if (Left.count() <= 0) return Wait_Failed("the time ran out", Text, Collected_.Output);
+    // A look at the child every 10 ms: one that sleeps with its output short of the text
+    // waits for input, and writes nothing more until it gets some.
     pollfd Watch{Output_, POLLIN, 0};
-    if (::poll(&Watch, 1, static_cast<int>(Left.count())) > 0)
-      Read_Some(Output_, Collected_.Output);
+    const bool Came = ::poll(&Watch, 1, static_cast<int>(std::min<long>(Left.count(), 10))) > 0;
+    if (Came) Read_Some(Output_, Collected_.Output);
+    if (Quiet.Waits_For_Input(Came)) {
+      return Wait_Failed("the program waits for input", Text, Collected_.Output);
+    }
   }
-  return true;
+  return testing::AssertionSuccess();
 }
 
 bool Child::Wait_Until_Blocked(std::chrono::milliseconds Timeout) {

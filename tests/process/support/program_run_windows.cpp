@@ -253,18 +253,23 @@ Child::~Child() {
   if (!Output_File_Name_.empty()) ::DeleteFileA(Output_File_Name_.c_str());
 }
 
-bool Child::Wait_For_Output(const std::string& Text, std::chrono::milliseconds Timeout) {
+testing::AssertionResult Child::Wait_For_Output(const std::string& Text,
+                                                std::chrono::milliseconds Timeout) {
   const auto Deadline = std::chrono::steady_clock::now() + Timeout;
   std::string Raw;
   for (;;) {
-    if (!Read_Available(Output_, Raw)) return false;
+    if (!Read_Available(Output_, Raw)) {
+      return Wait_Failed("the program's output ended", Text, Collected_.Output);
+    }
     if (!Raw.empty()) {
       Raw_Output_ += Raw;
       Raw.clear();
       Collected_.Output = As_Written_In_Text_Mode(Raw_Output_, "standard output");
     }
-    if (Collected_.Output.ends_with(Text)) return true;
-    if (std::chrono::steady_clock::now() > Deadline) return false;
+    if (Collected_.Output.ends_with(Text)) return testing::AssertionSuccess();
+    if (std::chrono::steady_clock::now() > Deadline) {
+      return Wait_Failed("the time ran out", Text, Collected_.Output);
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
 }

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 
@@ -57,15 +58,22 @@ void Terminal_Session::Read_Available(std::chrono::milliseconds Timeout) {
   }
 }
 
-bool Terminal_Session::Wait_For(const std::string& Text, std::chrono::milliseconds Timeout) {
+testing::AssertionResult Terminal_Session::Wait_For(const std::string& Text,
+                                                    std::chrono::milliseconds Timeout) {
   const auto Deadline = std::chrono::steady_clock::now() + Timeout;
+  Posix::Quiet_Watch Quiet(Process_);
   while (!Screen_.ends_with(Text)) {
+    if (Closed_) return Wait_Failed("the terminal closed", Text, Screen_);
     const auto Left = std::chrono::duration_cast<std::chrono::milliseconds>(
         Deadline - std::chrono::steady_clock::now());
-    if (Closed_ || Left.count() <= 0) return false;
-    Read_Available(Left);
+    if (Left.count() <= 0) return Wait_Failed("the time ran out", Text, Screen_);
+    const std::size_t Shown = Screen_.size();
+    Read_Available(std::min(Left, std::chrono::milliseconds(10)));
+    if (Quiet.Waits_For_Input(Screen_.size() != Shown || Closed_) && !Closed_) {
+      return Wait_Failed("the program waits for typing", Text, Screen_);
+    }
   }
-  return true;
+  return testing::AssertionSuccess();
 }
 
 void Terminal_Session::Type(const std::string& Text) {
