@@ -3,7 +3,6 @@
 # clash protection, control-flow protection where the processor has it, fortified C library calls in optimised builds, and read-only
 # relocations bound at start-up with a non-executable stack. Off for the sanitizer builds,
 # whose run-time libraries bring checks of their own.
-include(${CMAKE_CURRENT_LIST_DIR}/project_flags.cmake)
 include(CheckCXXCompilerFlag)
 
 option(PROBES_HARDENED "Build with the hardening flags of Debian's packages" ON)

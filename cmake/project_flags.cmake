@@ -1,6 +1,6 @@
 # The interface target that every target of ours links privately, for the flags that are
 # ours alone (neither a project that adds this one nor GoogleTest's build gets them). The
-# files that add to it include this one first.
+# top-level CMakeLists.txt includes it before the modules that add to it.
 include_guard(GLOBAL)
 add_library(probes_project_flags INTERFACE)
 # Source and build folders mapped away, so that two checkouts build the same bytes.

@@ -13,7 +13,6 @@
 #
 # No link-time optimisation: g++ LTO with a static link leaves the unwind table without its
 # terminator, and every throw then faults.
-include(${CMAKE_CURRENT_LIST_DIR}/project_flags.cmake)
 include(CheckCXXSourceCompiles)
 include(CheckCXXSourceRuns)
 

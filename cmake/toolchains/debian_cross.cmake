@@ -2,7 +2,11 @@
 # libraries under /usr/<triplet>, and qemu-user, which runs what the build made (CTest's
 # tests, and through them the programs) with that folder as the guest's root for the
 # dynamic loader. The toolchain file of an architecture sets `probes_triplet`,
-# `probes_processor` and `probes_qemu`, then includes this one.
+# `probes_processor` and `probes_qemu`, then includes this one. Read for those facts alone
+# (cmake/cross_emulator.cmake, for a Debian package's cross build), it sets nothing.
+if(probes_architecture_only)
+  return()
+endif()
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR ${probes_processor})
 set(CMAKE_C_COMPILER ${probes_triplet}-gcc)

@@ -47,9 +47,11 @@ inline std::string Logical_Results(unsigned long long And, unsigned long long Or
 }
 
 /// What `shift_probe` writes for one pass with the answers 5 and 6, the next prompt included.
-inline const std::string Shift_Pass_For_5_And_6 = "\n" + Shift_Results(10, 2, 10, 2147483650, 2) +
-                                                  "\n" + Logical_Prompt + Logical_Results(4, 7, 3) +
-                                                  "\n" + Positive_Prompt;
+/// (Put together from the left: mingw-w64's g++ 12 warns of an overlap that is not there
+/// when a literal is put in front of a string made on the spot.)
+inline const std::string Shift_Pass_For_5_And_6 =
+    std::string("\n").append(Shift_Results(10, 2, 10, 2147483650, 2)).append("\n") +
+    Logical_Prompt + Logical_Results(4, 7, 3) + "\n" + Positive_Prompt;
 
 /// The worked example: the results of one pass with the answers 256 and 15.
 inline const std::string Shift_Results_For_256 = Shift_Results(512, 128, 512, 128, 128);
