@@ -24,6 +24,16 @@ set(probes_heap_hooks_object
 get_filename_component(probes_heap_hooks_name ${probes_heap_hooks_object} NAME)
 install(FILES $<TARGET_OBJECTS:console_heap_hooks> DESTINATION ${CMAKE_INSTALL_LIBDIR}/console
   RENAME ${probes_heap_hooks_name} COMPONENT development)
+# A package's strip step strips programs and the members of archives, not a bare object: this
+# strips the installed heap-hooks object the same way (debian/rules asks for it).
+option(PROBES_STRIP_INSTALLED_OBJECTS
+       "Strip the debugging information from the installed heap-hooks object" OFF)
+if(PROBES_STRIP_INSTALLED_OBJECTS)
+  install(CODE "execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-debug --remove-section=.comment
+      --remove-section=.note
+      \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${probes_heap_hooks_object}\"
+    COMMAND_ERROR_IS_FATAL ANY)" COMPONENT development)
+endif()
 file(GLOB probes_public_headers ${PROJECT_SOURCE_DIR}/console/*/public/console/*.h)
 install(FILES ${probes_public_headers} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/console
   COMPONENT development)

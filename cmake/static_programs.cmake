@@ -88,13 +88,9 @@ if(PROBES_STATIC_PROGRAMS)
   endif()
 endif()
 
-# Links `target` as the programs are shipped, with the linker's map beside it
-# (TARGET.map): the Debian packages name the static archives it took members from.
+# Links `target` as the programs are shipped.
 function(probes_ship_program target)
   target_link_options(${target} PRIVATE ${probes_static_link_options})
-  if(NOT WIN32)
-    target_link_options(${target} PRIVATE "LINKER:-Map=$<TARGET_FILE:${target}>.map")
-  endif()
   target_link_libraries(${target} PRIVATE ${probes_static_link_libraries})
   target_compile_options(${target} PRIVATE ${probes_program_compile_options})
 endfunction()

@@ -4,9 +4,13 @@
 # the stack protector linked, and, when linked statically, no program interpreter. A shipped
 # program linked on the shared C library needs no shared library but the C library, its
 # loader and, where LIBM_SHARED is set, libm, and exports no symbol: the loader would look
-# each one up as the program starts. (A static PIE relocates itself without look-ups.)
-# Run by CTest with -D READELF, STATIC (ON or OFF), LIBM_SHARED (ON or OFF), PROGRAMS and
-# SHIPPED (lists; SHIPPED among PROGRAMS).
+# each one up as the program starts. (A static PIE relocates itself without look-ups.) One
+# linked on the shared C++ library as well (SHARED_CXX, as the Debian packages link them)
+# needs that library and libgcc_s besides, and exports what such a link must and nothing
+# else: the global operator new and delete that the runtime replaces, and the C++ library's
+# terminate handler that it stands in for, so that the C++ library's own calls reach them.
+# Run by CTest with -D READELF, STATIC (ON or OFF), LIBM_SHARED (ON or OFF), SHARED_CXX (ON
+# or OFF), PROGRAMS and SHIPPED (lists; SHIPPED among PROGRAMS).
 cmake_policy(VERSION 3.25)
 
 foreach(program IN LISTS PROGRAMS)
@@ -32,8 +36,11 @@ foreach(program IN LISTS PROGRAMS)
     message(FATAL_ERROR "${program} was to be static but asks for a program interpreter")
   endif()
   set(allowed "libc\\.so\\.[0-9]+|ld[-.a-z0-9_]*\\.so(\\.[0-9]+)?")
-  if(LIBM_SHARED)
+  if(LIBM_SHARED OR SHARED_CXX)
     string(APPEND allowed "|libm\\.so\\.[0-9]+")
+  endif()
+  if(SHARED_CXX)
+    string(APPEND allowed "|libstdc\\+\\+\\.so\\.[0-9]+|libgcc_s\\.so\\.[0-9]+")
   endif()
   if(NOT program IN_LIST SHIPPED)
     continue()
@@ -42,11 +49,22 @@ foreach(program IN LISTS PROGRAMS)
     string(REGEX MATCH "Symbol table '\\.dynsym'[^\n]*\n([^S\n][^\n]*\n)*" dynamic_symbols
            "${image}")
     string(REGEX MATCHALL "\n *[0-9]+: [^\n]*" entries "${dynamic_symbols}")
+    set(exported_entries 0)
     foreach(entry IN LISTS entries)
-      if(NOT entry MATCHES " (UND|SECTION) ")
-        message(FATAL_ERROR "${program} exports a symbol:${entry}")
+      if(entry MATCHES " (UND|SECTION) ")
+        continue()
       endif()
+      # The replaced operators new[] and delete[] (_Znw, _Zna, _Zdl, _Zda with any operands)
+      # and __gnu_cxx::__verbose_terminate_handler.
+      if(SHARED_CXX AND entry MATCHES " (_Z(nw|na|dl|da)[A-Za-z0-9_]+|_ZN9__gnu_cxx27__verbose_terminate_handlerEv)$")
+        math(EXPR exported_entries "${exported_entries} + 1")
+        continue()
+      endif()
+      message(FATAL_ERROR "${program} exports a symbol:${entry}")
     endforeach()
+    if(SHARED_CXX AND exported_entries EQUAL 0)
+      message(FATAL_ERROR "${program} exports no operator new: the C++ library's own calls would not reach the heap allowance")
+    endif()
   endif()
   string(REGEX MATCHALL "Shared library: \\[[^]]+\\]" needed "${image}")
   foreach(entry IN LISTS needed)
