@@ -2,8 +2,11 @@
 """Whole-process benchmark: both programs against C baselines that make the same system
 calls, linked as the programs are.
 
-On this machine (x86-64) the two run side by side in alternating rounds, statically linked;
-the script prints, for each measure, the median ratio (program / baseline) over the rounds
+On this machine (x86-64) the two run side by side in alternating rounds, the baseline linked
+as the build links its programs: a static PIE for the project's own build, a PIE on the
+shared C library where the build links the C and C++ libraries as shared ones
+(PROBES_STATIC_PROGRAMS off, as the Debian packages do; the ratios then have no target, as
+the C++ library's load is the price of that link); the script prints, for each measure, the median ratio (program / baseline) over the rounds
 with its spread, then instructions per pass, the write requests of a dialogue and peak
 memory (exact: the child's VmHWM at its exit, both executables read afresh into the page
 cache first). With --architectures it counts instead, under qemu-user, the guest
@@ -134,10 +137,16 @@ def native(arguments, work):
     dispatch = str(build / "dispatch" / "dispatch_probe")
     baseline = str(work / "baseline")
     launcher = str(work / "launcher")
-    # The baseline carries the programs' protections: a static PIE, hardened as they are.
-    subprocess.run(["cc", "-O2", "-static-pie", "-fPIE", "-fstack-clash-protection",
-                    "-fcf-protection", *HARDENING, "-o", baseline, str(HERE / "baseline.c")],
-                   check=True)
+    cache = cache_entries(build)
+    shared = cache.get("PROBES_STATIC_PROGRAMS", "ON").upper() in ("OFF", "0", "FALSE", "NO")
+    static = not shared and cache.get("PROBES_HAVE_STATIC_PIE") == "1"
+    link = ("PIE, the C and C++ libraries shared" if shared else
+            "static PIE" if static else "PIE on the shared C library")
+    print(f"The programs: {link}; the C baseline: {'static PIE' if static else 'PIE'}.\n")
+    # The baseline carries the programs' protections, hardened and linked as they are.
+    subprocess.run(["cc", "-O2", "-static-pie" if static else "-pie", "-fPIE",
+                    "-fstack-clash-protection", "-fcf-protection", *HARDENING, "-o", baseline,
+                    str(HERE / "baseline.c")], check=True)
     subprocess.run(["cc", "-O2", "-static", "-nostdlib", "-fno-stack-protector", "-fno-builtin",
                     "-o", launcher, str(HERE / "launcher.c")], check=True)
     passes = 20000
@@ -174,12 +183,16 @@ def native(arguments, work):
     within = True
     rows = []
     for kind, result in results:
-        ok = result["ratio"] <= TARGETS[kind]
+        ok = shared or result["ratio"] <= TARGETS[kind]
         within &= ok
         rows.append([result["name"], f"{result['ratio']:.3f}",
-                     f"{result['low']:.3f}-{result['high']:.3f}", f"<= {TARGETS[kind]}",
-                     "" if ok else "OVER"])
+                     f"{result['low']:.3f}-{result['high']:.3f}",
+                     "-" if shared else f"<= {TARGETS[kind]}", "" if ok else "OVER"])
     print(table(["measure", "ratio", "spread", "target", ""], rows))
+    print()
+    rows = [[result["name"], f"{result['program'] * 1e6:.0f}", f"{result['baseline'] * 1e6:.0f}"]
+            for kind, result in results if kind in ("start", "report")]
+    print(table(["wall time, median (µs)", "program", "baseline"], rows))
     print()
     rows = [[result["name"], f"{result['program']:.0f}", f"{result['baseline']:.0f}"]
             for kind, result in results if kind == "memory"]
