@@ -1,8 +1,8 @@
 # The README's path for a source build: configure and build with the `programs` presets, in
 # a folder of its own, and install under a fresh prefix. Then checks what a user has there:
 # both programs and both manual pages, each program answering its dialogue from the prefix's
-# bin/, man finding the pages from PATH alone (where man is installed), and every shell
-# session of the documents run with that bin/ first on PATH.
+# bin/, and every shell session of the documents run with that bin/ first on PATH. The prefix
+# stays for the test of man (man_pages_test.cmake).
 # Run by CTest with -D SOURCE_DIR, WORK_DIR and SESSIONS_TEST (the program_tests executable).
 file(REMOVE_RECURSE ${WORK_DIR})
 set(build ${WORK_DIR}/build)
@@ -60,19 +60,6 @@ program_text(positive_prompt Positive_Prompt)
 expect_dialogue(dispatch_probe "3 6\n9\n"
   "${first_prompt}\n${second_prompt}${d1_text}\n${first_prompt}\n")
 expect_dialogue(shift_probe "0\n" "${positive_prompt}\n")
-
-find_program(man_program man)
-if(man_program)
-  foreach(page dispatch_probe shift_probe)
-    execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=MANPATH "PATH=${user_path}"
-      ${man_program} -w ${page} RESULT_VARIABLE status OUTPUT_VARIABLE found ERROR_VARIABLE err)
-    if(NOT status EQUAL 0 OR NOT found STREQUAL "${prefix}/share/man/man1/${page}.1.gz\n")
-      message(FATAL_ERROR "man -w ${page} from PATH alone: status ${status}, [${found}] ${err}")
-    endif()
-  endforeach()
-else()
-  message(STATUS "no man here: whether man finds the pages from PATH is not checked")
-endif()
 
 run_or_fail(${CMAKE_COMMAND} -E env "PROBES_INSTALLED_PROGRAMS=${prefix}/bin" ${SESSIONS_TEST}
   --gtest_filter=Documents.Each_Shell_Session_Shows_What_The_Programs_Write)
