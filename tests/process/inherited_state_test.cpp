@@ -192,6 +192,20 @@ TEST(Inherited_State, Other_Blocked_Signals_Stay_Blocked) {
   EXPECT_EQ(Result.Exit_Status, 0);
 }
 
+// `Passes` passes of the dialogue with standard output a regular file limited to `Limit`
+// bytes: the run ends with a report that matches `Pattern`, and the file holds what fitted.
+void Expect_Run_Under_Size_Limit(const Program_Case& Each, int Passes, std::size_t Limit,
+                                 const std::string& Pattern) {
+  Invocation Call(Each.Program);
+  Call.Input = Answers(Each, Passes);
+  Call.Output_As = Output_Kind::Regular_File;
+  Call.File_Size_Limit = static_cast<long long>(Limit);
+  const Outcome Result = Run_To_End(Call);
+  EXPECT_EQ(Result.Signal, 0);
+  Expect_Report(Result, Pattern);
+  EXPECT_EQ(Result.Output, Dialogue(Each, Passes).substr(0, Limit));
+}
+
 TEST(Inherited_State, A_File_Size_Limit_Is_A_Failed_Write) {
   for (const Program_Case& Each : Both_Programs) {
     SCOPED_TRACE(Each.Program);
@@ -207,14 +221,7 @@ TEST(Inherited_State, A_File_Size_Limit_Is_A_Failed_Write) {
     };
     for (const Case& Limited : Cases) {
       SCOPED_TRACE("limit " + std::to_string(Limited.Limit));
-      Invocation Call(Each.Program);
-      Call.Input = Answers(Each, 50);
-      Call.Output_As = Output_Kind::Regular_File;
-      Call.File_Size_Limit = static_cast<long long>(Limited.Limit);
-      const Outcome Result = Run_To_End(Call);
-      EXPECT_EQ(Result.Signal, 0);
-      Expect_Report(Result, Limited.Report_Pattern);
-      EXPECT_EQ(Result.Output, Full.substr(0, Limited.Limit));
+      Expect_Run_Under_Size_Limit(Each, 50, Limited.Limit, Limited.Report_Pattern);
     }
   }
 }
@@ -250,14 +257,7 @@ TEST(Inherited_State, A_Failed_Write_Is_Reported_By_What_Its_Line_Holds) {
     }
     for (const Case& Limited : Cases) {
       SCOPED_TRACE(Limited.Where);
-      Invocation Call(Each.Program);
-      Call.Input = Answers(Each, 2);
-      Call.Output_As = Output_Kind::Regular_File;
-      Call.File_Size_Limit = static_cast<long long>(Limited.Limit);
-      const Outcome Result = Run_To_End(Call);
-      EXPECT_EQ(Result.Signal, 0);
-      Expect_Report(Result, Limited.Report_Pattern);
-      EXPECT_EQ(Result.Output, Full.substr(0, Limited.Limit));
+      Expect_Run_Under_Size_Limit(Each, 2, Limited.Limit, Limited.Report_Pattern);
     }
   }
 }

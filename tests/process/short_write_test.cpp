@@ -80,15 +80,17 @@ TEST(Short_Write, A_Report_Is_One_Write_Request) {
   std::ofstream(Work + "/input", std::ios::binary) << "x\n";
   Traced_Run Run(SHIFT_PROBE, Work + "/input", Work + "/output", Work + "/error");
   if (!Run.Traced()) GTEST_SKIP() << "ptrace is not allowed here";
-  int Error_Writes = 0;
-  ASSERT_TRUE(Run.Run_Into_System_Call([&Error_Writes](const user_regs_struct& Registers) {
-    if (Registers.orig_rax == SYS_write && Registers.rdi == 2) ++Error_Writes;
-    return Registers.orig_rax == SYS_exit_group;
+  // The first write request to standard error holds the whole report.
+  unsigned long long First_Error_Write_Length = 0;
+  ASSERT_TRUE(Run.Run_Into_System_Call([&](const user_regs_struct& Registers) {
+    if (Registers.orig_rax != SYS_write || Registers.rdi != 2) return false;
+    First_Error_Write_Length = Registers.rdx;
+    return true;
   }));
   Run.Detach();
   const Outcome Result = Run.Finish(Work + "/output", Work + "/error");
   EXPECT_EQ(Result.Error, Data_Error_Report);
-  EXPECT_EQ(Error_Writes, 1);
+  EXPECT_EQ(First_Error_Write_Length, Data_Error_Report.size());
   std::filesystem::remove_all(Work);
 #else
   GTEST_SKIP() << "the tracer reads x86-64 Linux registers";
