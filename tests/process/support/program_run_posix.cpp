@@ -179,7 +179,8 @@ testing::AssertionResult Child::Wait_For_Output(const std::string& Text,
     // A look at the child every 10 ms: one that sleeps with its output short of the text
     // waits for input, and writes nothing more until it gets some.
     pollfd Watch{Output_, POLLIN, 0};
-    const bool Came = ::poll(&Watch, 1, static_cast<int>(std::min<long>(Left.count(), 10))) > 0;
+    const auto Slice = std::min(Left, std::chrono::milliseconds(10));
+    const bool Came = ::poll(&Watch, 1, static_cast<int>(Slice.count())) > 0;
     if (Came) Read_Some(Output_, Collected_.Output);
     if (Quiet.Waits_For_Input(Came)) {
       return Wait_Failed("the program waits for input", Text, Collected_.Output);
