@@ -11,11 +11,9 @@
 namespace Console {
 
 /// Writes into `Message` what fits of `Pieces`, one after the other: a message keeps its
-/// first `Capacity` characters (a failure's, Max_Message_Length), and nothing is written
-/// past them. Returns the length.
-template <std::size_t Capacity>
-std::size_t Join_Message(std::initializer_list<std::string_view> Pieces,
-                         char (&Message)[Capacity]) {
+/// first Max_Message_Length characters, and nothing is written past them. Returns the length.
+inline std::size_t Join_Message(std::initializer_list<std::string_view> Pieces,
+                                char (&Message)[Max_Message_Length]) {
   std::size_t Length = 0;
   for (const std::string_view Piece : Pieces) {
     const std::size_t Taken =
