@@ -7,8 +7,10 @@
 # each one up as the program starts. (A static PIE relocates itself without look-ups.) One
 # linked on the shared C++ library as well (SHARED_CXX, as the Debian packages link them)
 # needs that library and libgcc_s besides, and exports what such a link must and nothing
-# else: the global operator new and delete that the runtime replaces, and the C++ library's
-# terminate handler that it stands in for, so that the C++ library's own calls reach them.
+# else: the global operator new and delete that the runtime replaces, the C++ library's
+# terminate handler and, on 32-bit ARM, the division helpers' handlers of a zero divisor
+# (__aeabi_idiv0, __aeabi_ldiv0) that it stands in for, so that the shared libraries' own
+# calls reach them.
 # Run by CTest with -D READELF, STATIC (ON or OFF), LIBM_SHARED (ON or OFF), SHARED_CXX (ON
 # or OFF), PROGRAMS and SHIPPED (lists; SHIPPED among PROGRAMS).
 cmake_policy(VERSION 3.25)
@@ -54,9 +56,9 @@ foreach(program IN LISTS PROGRAMS)
       if(entry MATCHES " (UND|SECTION) ")
         continue()
       endif()
-      # The replaced operators new[] and delete[] (_Znw, _Zna, _Zdl, _Zda with any operands)
-      # and __gnu_cxx::__verbose_terminate_handler.
-      if(SHARED_CXX AND entry MATCHES " (_Z(nw|na|dl|da)[A-Za-z0-9_]+|_ZN9__gnu_cxx27__verbose_terminate_handlerEv)$")
+      # The replaced operators new[] and delete[] (_Znw, _Zna, _Zdl, _Zda with any operands),
+      # __gnu_cxx::__verbose_terminate_handler, and 32-bit ARM's __aeabi_idiv0 and _ldiv0.
+      if(SHARED_CXX AND entry MATCHES " (_Z(nw|na|dl|da)[A-Za-z0-9_]+|_ZN9__gnu_cxx27__verbose_terminate_handlerEv|__aeabi_l?idiv0)$")
         math(EXPR exported_entries "${exported_entries} + 1")
         continue()
       endif()
