@@ -86,6 +86,15 @@ if(PROBES_STATIC_PROGRAMS)
       endif()
     endif()
   endif()
+elseif(NOT WIN32 AND NOT CMAKE_CXX_FLAGS MATCHES "-fsanitize")
+  # On the shared C and C++ libraries (as the Debian packages link them) a program exports
+  # what those libraries' own calls must reach, the global operator new and delete of the
+  # heap hooks, and nothing of the runtime's or its own: on mips and riscv64 the loader
+  # would otherwise bind each reference to the programs' own data by a look-up at start-up.
+  # (The sanitizers' builds keep the usual link: their run-time libraries look for symbols
+  # of their own in the program.)
+  set(probes_static_link_options -Wl,--exclude-libs,ALL)
+  set(probes_program_compile_options -fvisibility=hidden)
 endif()
 
 # Links `target` as the programs are shipped.

@@ -7,10 +7,10 @@
 # each one up as the program starts. (A static PIE relocates itself without look-ups.) One
 # linked on the shared C++ library as well (SHARED_CXX, as the Debian packages link them)
 # needs that library and libgcc_s besides, and exports what such a link must and nothing
-# else: the global operator new and delete that the runtime replaces, the C++ library's
-# terminate handler and, on 32-bit ARM, the division helpers' handlers of a zero divisor
-# (__aeabi_idiv0, __aeabi_ldiv0) that it stands in for, so that the shared libraries' own
-# calls reach them.
+# else: the global operator new and delete that the runtime replaces, so that the C++
+# library's own calls reach them (and at most the C++ library's terminate handler and 32-bit
+# ARM's handlers of a zero divisor, __aeabi_idiv0 and __aeabi_ldiv0, which the runtime
+# stands in for).
 # Run by CTest with -D READELF, STATIC (ON or OFF), LIBM_SHARED (ON or OFF), SHARED_CXX (ON
 # or OFF), PROGRAMS and SHIPPED (lists; SHIPPED among PROGRAMS).
 cmake_policy(VERSION 3.25)
