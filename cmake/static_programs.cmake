@@ -88,12 +88,22 @@ if(PROBES_STATIC_PROGRAMS)
   endif()
 elseif(NOT WIN32 AND NOT CMAKE_CXX_FLAGS MATCHES "-fsanitize")
   # On the shared C and C++ libraries (as the Debian packages link them) a program exports
-  # what those libraries' own calls must reach, the global operator new and delete of the
-  # heap hooks, and nothing of the runtime's or its own: on mips and riscv64 the loader
-  # would otherwise bind each reference to the programs' own data by a look-up at start-up.
-  # (The sanitizers' builds keep the usual link: their run-time libraries look for symbols
-  # of their own in the program.)
-  set(probes_static_link_options -Wl,--exclude-libs,ALL)
+  # what those libraries' own calls must reach, and nothing else: the global operator new
+  # and delete of the heap hooks, and on 32-bit ARM the handlers of a zero divisor that
+  # libgcc_s's division helpers call. Each is exported by name, and a version script keeps
+  # every other symbol in: on mips and riscv64 the loader would otherwise bind each
+  # reference to the programs' own data by a look-up at start-up. (The sanitizers' builds
+  # keep the usual link: their run-time libraries look for symbols of their own in the
+  # program.)
+  set(probes_shared_exports _Znw* _Zna* _Zdl* _Zda* __aeabi_idiv0 __aeabi_ldiv0)
+  list(JOIN probes_shared_exports ";\n    " probes_shared_exports_text)
+  file(WRITE ${PROJECT_BINARY_DIR}/programs_exports.map
+    "{\n  global:\n    ${probes_shared_exports_text};\n  local: *;\n};\n")
+  set(probes_static_link_options
+      "LINKER:--version-script=${PROJECT_BINARY_DIR}/programs_exports.map")
+  foreach(pattern IN LISTS probes_shared_exports)
+    list(APPEND probes_static_link_options "LINKER:--export-dynamic-symbol=${pattern}")
+  endforeach()
   set(probes_program_compile_options -fvisibility=hidden)
 endif()
 
