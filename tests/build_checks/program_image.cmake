@@ -58,7 +58,7 @@ foreach(program IN LISTS PROGRAMS)
       endif()
       # The replaced operators new[] and delete[] (_Znw, _Zna, _Zdl, _Zda with any operands),
       # __gnu_cxx::__verbose_terminate_handler, and 32-bit ARM's __aeabi_idiv0 and _ldiv0.
-      if(SHARED_CXX AND entry MATCHES " (_Z(nw|na|dl|da)[A-Za-z0-9_]+|_ZN9__gnu_cxx27__verbose_terminate_handlerEv|__aeabi_l?idiv0)$")
+      if(SHARED_CXX AND entry MATCHES " (_Z(nw|na|dl|da)[A-Za-z0-9_]+|_ZN9__gnu_cxx27__verbose_terminate_handlerEv|__aeabi_[il]div0)$")
         math(EXPR exported_entries "${exported_entries} + 1")
         continue()
       endif()
